@@ -1,0 +1,5 @@
+#include "app/runner/Runner.h"
+
+namespace cl {
+int runnerMain(int, char**) { return 0; }
+} // namespace cl

@@ -1,0 +1,80 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/core/Task.h"
+
+namespace cl {
+
+class Collider;
+class Engine;
+class GameObject;
+class Transform;
+struct Collision;
+struct TypeInfo;
+
+// A component on a scene object. Behaviours override the callbacks they need; the engine calls
+// them in the frame order documented on Engine::frame.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    const TypeInfo* typeInfo() const { return type_; }
+    const std::string& typeName() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    // Lifecycle. Awake runs once, when the object is first active; OnEnable/OnDisable follow the
+    // active-and-enabled state; Start runs before the first Update; OnDestroy at removal.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+
+    // Contacts of the physics world; `other` is the other collider.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*c*/) {}
+    virtual void OnCollisionExit(const Collision& /*c*/) {}
+
+    // Application notifications.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Delayed and repeating calls of a bound operation of this component, in scaled game time.
+    // An unknown operation is logged and not scheduled.
+    void Invoke(std::string_view op, float delaySeconds);
+    void InvokeRepeating(std::string_view op, float firstSeconds, float periodSeconds);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view op);
+    bool IsInvoking(std::string_view op) const;
+    // Timed sequences: run until they finish, the component is disabled or its object removed.
+    void StartCoroutine(Task task);
+    void StopAllCoroutines();
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class TypeRegistry;
+    GameObject* owner_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+};
+
+} // namespace cl

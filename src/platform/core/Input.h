@@ -1,0 +1,30 @@
+#pragma once
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace cl {
+
+// Keys and device tilt as the game reads them. Front ends and the runner feed it; a key pressed
+// between frames is "down" for the whole next frame.
+class Input {
+public:
+    void pressKey(std::string name);    // down now, held until released
+    void releaseKey(const std::string& name);
+    void tapKey(std::string name);      // down for one frame, then released
+
+    bool GetKeyDown(std::string_view name) const { return down_.count(std::string(name)) != 0; }
+    bool GetKey(std::string_view name) const { return held_.count(std::string(name)) != 0; }
+
+    // Steering tilt of the device, -1 (left) to 1 (right).
+    float tilt() const { return tilt_; }
+    void setTilt(float t);
+
+    void beginFrame();  // engine: the queued presses become this frame's
+
+private:
+    std::set<std::string> queued_, down_, held_, tapped_;
+    float tilt_ = 0.f;
+};
+
+} // namespace cl

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace cl {
+
+class Component;
+
+// Delayed and repeating calls and timed-sequence wake-ups, due by scaled game time and run in
+// due-time order (ties in the order they were scheduled). Work belongs to an owner component;
+// once the owner is removed its work is dropped.
+class Scheduler {
+public:
+    using Id = std::uint64_t;
+
+    Id schedule(Component* owner, std::string name, std::int64_t dueUs, std::int64_t periodUs,
+                std::function<void()> fn);
+    void cancel(const Component* owner);                       // all of the owner's work
+    void cancel(const Component* owner, std::string_view name);
+    void cancelId(Id id);
+    bool pending(const Component* owner, std::string_view name) const;
+
+    // Runs what is due at or before nowUs. Work scheduled while running waits for the next call,
+    // so a repeating call runs at most once per frame and nothing loops within a frame.
+    void runDue(std::int64_t nowUs);
+    size_t size() const { return heap_.size(); }
+    void clear() { heap_.clear(); }
+
+private:
+    struct Entry {
+        std::int64_t due;
+        Id seq;
+        std::int64_t period;  // 0: once
+        Ref<Component> owner;
+        bool owned;
+        bool cancelled;
+        std::string name;
+        std::function<void()> fn;
+    };
+    static bool later(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+    void push(Entry e);
+
+    std::vector<Entry> heap_;
+    Id nextSeq_ = 1;
+};
+
+} // namespace cl
