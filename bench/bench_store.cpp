@@ -1,0 +1,100 @@
+// PrefsStore costs on a real file: reads are paid many times a frame, commitFrame once a frame.
+#include "platform/core/Log.h"
+#include "platform/store/PrefsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kKeys = 1000;
+
+class StoreOnDisk {
+public:
+    StoreOnDisk() {
+        char tmpl[] = "/tmp/coachline-bench-store-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        log_.setEcho(false);
+        store_ = cl::PrefsStore::open((dir_ / "prefs.db").string(), log_);
+        for (int i = 0; i < kKeys; ++i) {
+            keys_.push_back("key" + std::to_string(i));
+            if (i % 2)
+                store_->SetInt(keys_.back(), i);
+            else
+                store_->SetString(keys_.back(), "value number " + std::to_string(i));
+        }
+        store_->commitFrame();
+    }
+    ~StoreOnDisk() {
+        store_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    StoreOnDisk(const StoreOnDisk&) = delete;
+    StoreOnDisk& operator=(const StoreOnDisk&) = delete;
+
+    cl::PrefsStore& store() { return *store_; }
+    const std::string& key(std::size_t i) const { return keys_[i % keys_.size()]; }
+    bool durable() const { return store_->durable(); }
+
+private:
+    std::filesystem::path dir_;
+    cl::Log log_;
+    std::unique_ptr<cl::PrefsStore> store_;
+    std::vector<std::string> keys_;
+};
+
+void BM_GetInt(benchmark::State& state) {
+    StoreOnDisk s;
+    std::size_t i = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.store().GetInt(s.key(i)));
+        i += 2;
+    }
+}
+BENCHMARK(BM_GetInt);
+
+void BM_GetString(benchmark::State& state) {
+    StoreOnDisk s;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.store().GetString(s.key(i)));
+        i += 2;
+    }
+}
+BENCHMARK(BM_GetString);
+
+void BM_SetInt(benchmark::State& state) {
+    StoreOnDisk s;
+    int v = 0;
+    for (auto _ : state) {
+        s.store().SetInt(s.key(static_cast<std::size_t>(v)), v); // a new value each time, so it is always a change
+        ++v;
+    }
+}
+BENCHMARK(BM_SetInt);
+
+// One frame: the writes it made, then its commit.
+void BM_CommitFrame(benchmark::State& state) {
+    StoreOnDisk s;
+    if (!s.durable()) {
+        state.SkipWithError("no file behind the store");
+        return;
+    }
+    const int writes = static_cast<int>(state.range(0));
+    int v = 0;
+    for (auto _ : state) {
+        for (int w = 0; w < writes; ++w, ++v) s.store().SetInt(s.key(static_cast<std::size_t>(v)), v);
+        s.store().commitFrame();
+    }
+    state.counters["writes"] = writes;
+}
+BENCHMARK(BM_CommitFrame)->Arg(1)->Arg(20);
+
+} // namespace
