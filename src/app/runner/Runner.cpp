@@ -1,5 +1,55 @@
 #include "app/runner/Runner.h"
 
+#include <cstdio>
+
+#include "app/runner/Flags.h"
+#include "app/runner/ScriptPlayer.h"
+#include "app/runner/Session.h"
+
 namespace cl {
-int runnerMain(int, char**) { return 0; }
+
+int runnerMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "run") args.erase(args.begin());
+    Settings s;
+    std::vector<std::string> rest;
+    std::string error;
+    if (!parseFlags(args, s, rest, error)) {
+        std::fprintf(stderr, "coachline run: %s\n", error.c_str());
+        return 2;
+    }
+    for (const auto& r : rest) {
+        if (r == "--help" || r == "-h") {
+            std::printf("usage: coachline run [flags]\n"
+                        "Plays a scene headless at a fixed frame time, following a script.\n%s"
+                        "Exit status: 0 every expectation held, 1 one failed, 2 a bad flag or script.\n",
+                        flagsHelp());
+            return 0;
+        }
+        std::fprintf(stderr, "coachline run: unknown flag '%s' (see --help)\n", r.c_str());
+        return 2;
+    }
+    if (s.script.empty() && s.maxFrames < 0) s.maxFrames = 600;  // no script: play ten seconds
+
+    Session session(s);
+    // Read the script before starting, so a bad script stops before anything runs.
+    ScriptPlayer player(session);
+    if (!s.script.empty() && !player.load(s.script, error)) {
+        std::fprintf(stderr, "coachline run: %s\n", error.c_str());
+        return 2;
+    }
+    if (!session.start(error)) {
+        std::fprintf(stderr, "coachline run: %s\n", error.c_str());
+        return 2;
+    }
+    if (s.script.empty()) {
+        for (std::int64_t i = 0; i < s.maxFrames && !session.engine().quitRequested(); ++i) session.frame();
+        std::printf("played %lld frames of scene %d\n", static_cast<long long>(session.engine().time().frameCount),
+                    session.engine().activeScenePtr() ? session.engine().activeScenePtr()->buildIndex() : -1);
+        std::printf("0 passed, 0 failed\n");
+        return 0;
+    }
+    return player.run();
+}
+
 } // namespace cl

@@ -177,7 +177,12 @@ void Engine::destroy(GameObject& o, float delaySeconds) {
         return;
     }
     if (o.destroyRequested_) return;
-    o.destroyRequested_ = true;
+    // The whole subtree is on its way out: none of it gets further callbacks this frame.
+    std::function<void(GameObject&)> mark = [&](GameObject& g) {
+        g.destroyRequested_ = true;
+        for (GameObject* ch : g.children()) mark(*ch);
+    };
+    mark(o);
     destroyQueue_.emplace_back(&o);
 }
 

@@ -217,6 +217,16 @@ std::unique_ptr<Scene> readSceneText(Engine& e, const std::string& text, const s
     return scene;
 }
 
+bool parseValueText(const std::string& text, Value& out, std::string& error) {
+    try {
+        out = toValue(json::parse(text));
+        return true;
+    } catch (const json::parse_error& ex) {
+        error = ex.what();
+        return false;
+    }
+}
+
 std::unique_ptr<Scene> readSceneFile(Engine& e, const std::string& path, const std::string& sceneName,
                                      int buildIndex, std::string& error) {
     std::ifstream in(path, std::ios::binary);

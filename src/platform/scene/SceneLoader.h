@@ -17,4 +17,8 @@ std::unique_ptr<Scene> readSceneFile(Engine& e, const std::string& path, const s
 std::unique_ptr<Scene> readSceneText(Engine& e, const std::string& text, const std::string& fileLabel,
                                      const std::string& sceneName, int buildIndex, std::string& error);
 
+// Parses one value written as JSON (a number, true, "text", [1, 2, 3]); for scripts and tools.
+struct Value;
+bool parseValueText(const std::string& text, Value& out, std::string& error);
+
 } // namespace cl

@@ -1,0 +1,89 @@
+#include "app/runner/Session.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/GameTypes.h"
+#include "platform/PlatformTypes.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/PrefsStore.h"
+
+namespace cl {
+
+std::string playerDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/coachline";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/coachline";
+}
+
+// The outside services, configured from the settings.
+static void installServices(Engine& /*e*/, const Settings& /*s*/) {}
+
+Session::Session(Settings s) : settings_(std::move(s)) {}
+Session::~Session() = default;
+
+bool resolveScene(Engine& e, const std::string& scene, std::string& file, int& index, std::string& error) {
+    const std::string s = scene.empty() ? "0" : scene;
+    char* end = nullptr;
+    const long n = std::strtol(s.c_str(), &end, 10);
+    if (!s.empty() && *end == '\0') {
+        const ScenePlanEntry* p = e.scenes().entry(int(n));
+        if (!p) {
+            error = "no scene with build index " + s + " in the scene plan";
+            return false;
+        }
+        file = e.contentPath(p->file);
+        index = p->index;
+        return true;
+    }
+    if (const ScenePlanEntry* p = e.scenes().entry(s)) {
+        file = e.contentPath(p->file);
+        index = p->index;
+        return true;
+    }
+    if (std::filesystem::exists(s)) {
+        file = s;
+        index = -1;
+        // A plan scene named by its file keeps its index.
+        for (const auto& p : e.scenes().plan())
+            if (std::filesystem::exists(e.contentPath(p.file)) &&
+                std::filesystem::equivalent(e.contentPath(p.file), s))
+                index = p.index;
+        return true;
+    }
+    error = "'" + s + "' is neither a build index, a scene name of the plan nor a scene file";
+    return false;
+}
+
+bool Session::start(std::string& error) {
+    EngineConfig cfg;
+    cfg.clock = settings_.clock;
+    cfg.contentRoot = settings_.contentRoot;
+    engine_ = std::make_unique<Engine>(cfg);
+    Engine& e = *engine_;
+    e.log().setEcho(!settings_.quiet);
+    if (!settings_.logPath.empty() && !e.log().setFile(settings_.logPath)) {
+        error = "cannot open the log file " + settings_.logPath;
+        return false;
+    }
+    registerPlatformTypes(e.types());
+    registerGameTypes(e.types());
+
+    std::string storePath = settings_.storePath.empty() ? playerDataDir() + "/prefs.db" : settings_.storePath;
+    if (settings_.freshStore) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storePath + suffix, ec);
+    }
+    e.setStore(PrefsStore::open(storePath, e.log()));
+
+    installServices(e, settings_);
+
+    if (!e.scenes().loadPlan(e.contentPath("scenes/plan.json"), error)) return false;
+    std::string file;
+    int index = 0;
+    if (!resolveScene(e, settings_.scene, file, index, error)) return false;
+    return e.scenes().openNow(file, false, index, error);
+}
+
+} // namespace cl

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "support/Probe.h"
+
+using namespace cl;
+using cl::test::Probe;
+
+namespace {
+class Timing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        e.log().setEcho(false);
+        test::registerTestTypes(e.types());
+        scene = &e.adoptScene(std::make_unique<Scene>("test", 2, ""), true);
+        GameObject& o = e.createObject("o", scene);
+        p = &o.AddComponent<Probe>();
+        p->journal = &j;
+    }
+    std::vector<std::int64_t> pings() const {
+        std::vector<std::int64_t> out;
+        for (const auto& s : j)
+            if (s.rfind("probe.Ping@", 0) == 0) out.push_back(std::stoll(s.substr(11)));
+        return out;
+    }
+    std::vector<std::string> j;  // outlives the engine, whose teardown still reports
+    Engine e;
+    Scene* scene = nullptr;
+    Probe* p = nullptr;
+};
+
+Task sequence(Probe& p, std::vector<std::string>& j) {
+    j.push_back("begin@" + std::to_string(p.engine().time().timeUs));
+    co_await WaitSeconds{0.5f};
+    j.push_back("half@" + std::to_string(p.engine().time().timeUs));
+    co_await NextFrame{};
+    j.push_back("next@" + std::to_string(p.engine().time().frameCount));
+}
+} // namespace
+
+TEST_F(Timing, RepeatingCallKeepsItsPhaseForEver) {
+    // Every 0.3 s, first after 1 s, with 10 ms frames: due times are exact multiples.
+    p->InvokeRepeating("Ping", 1.f, 0.3f);
+    e.frames(100 * 60, 10000);  // one minute
+    const auto t = pings();
+    ASSERT_EQ(t.size(), size_t((60.0 - 1.0) / 0.3) + 1);
+    for (size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i], 1000000 + std::int64_t(i) * 300000) << i;
+}
+
+TEST_F(Timing, DueCallsRunInDueOrderThenScheduleOrder) {
+    p->label = "a";
+    GameObject& o2 = e.createObject("o2", scene);
+    Probe& q = o2.AddComponent<Probe>();
+    q.journal = &j;
+    q.label = "b";
+    q.Invoke("Ping", 0.02f);
+    p->Invoke("Ping", 0.03f);
+    p->Invoke("Ping", 0.02f);
+    e.frame(50000);
+    EXPECT_EQ(j.back(), "a.Ping@50000");
+    std::vector<std::string> pingOrder;
+    for (const auto& s : j)
+        if (s.find(".Ping") != std::string::npos) pingOrder.push_back(s.substr(0, 1));
+    EXPECT_EQ(pingOrder, (std::vector<std::string>{"b", "a", "a"}));
+}
+
+TEST_F(Timing, CallsStopWithTheirBehaviourAndOnCancel) {
+    p->InvokeRepeating("Ping", 0.f, 0.1f);
+    e.frames(10, 20000);
+    const size_t before = pings().size();
+    EXPECT_GT(before, 0u);
+    EXPECT_TRUE(p->IsInvoking("Ping"));
+    p->CancelInvoke("Ping");
+    EXPECT_FALSE(p->IsInvoking("Ping"));
+    e.frames(10, 20000);
+    EXPECT_EQ(pings().size(), before);
+
+    p->Invoke("Ping", 0.1f);
+    e.destroy(p->gameObject());
+    e.frames(20, 20000);
+    EXPECT_EQ(pings().size(), before) << "a removed behaviour's calls are dropped";
+}
+
+TEST_F(Timing, UnknownOperationIsLoggedNotScheduled) {
+    p->Invoke("NoSuchOp", 0.f);
+    EXPECT_TRUE(e.log().contains("Invoke: no operation 'NoSuchOp' on Probe of o; not scheduled"));
+    EXPECT_EQ(e.scheduler().size(), 0u);
+}
+
+TEST_F(Timing, SequenceWaitsSecondsAndFrames) {
+    e.frame(10000);
+    p->StartCoroutine(sequence(*p, j));
+    EXPECT_EQ(j.back(), "begin@10000") << "a sequence runs at once up to its first wait";
+    e.time().timeScale = 0.f;
+    e.frames(100, 10000);
+    EXPECT_EQ(j.back(), "begin@10000") << "waits count scaled time";
+    e.time().timeScale = 1.f;
+    e.frames(50, 10000);
+    EXPECT_EQ(j.back(), "half@510000");
+    const auto frame = e.time().frameCount;
+    e.frame(10000);
+    EXPECT_EQ(j.back(), "next@" + std::to_string(frame + 1));
+}
+
+TEST_F(Timing, SequenceStopsWhenItsObjectGoesInactive) {
+    p->StartCoroutine(sequence(*p, j));
+    p->gameObject().SetActive(false);
+    p->gameObject().SetActive(true);
+    e.frames(100, 10000);
+    EXPECT_EQ(std::count_if(j.begin(), j.end(), [](const std::string& s) { return s.rfind("half", 0) == 0; }), 0);
+}
