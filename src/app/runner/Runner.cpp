@@ -38,6 +38,13 @@ int runnerMain(int argc, char** argv) {
         std::fprintf(stderr, "coachline run: %s\n", error.c_str());
         return 2;
     }
+    // A script may carry the flags it needs (`flag --ad-outcome finish`).
+    std::vector<std::string> scriptRest;
+    if (!parseFlags(player.flagWords(), session.settings(), scriptRest, error) || !scriptRest.empty()) {
+        std::fprintf(stderr, "coachline run: %s: flag line: %s\n", s.script.c_str(),
+                     error.empty() ? ("unknown flag " + scriptRest.front()).c_str() : error.c_str());
+        return 2;
+    }
     if (!session.start(error)) {
         std::fprintf(stderr, "coachline run: %s\n", error.c_str());
         return 2;

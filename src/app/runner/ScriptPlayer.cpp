@@ -92,6 +92,7 @@ const Shape kShapes[] = {
     {"wait", 2, 2},   {"frames", 2, 2}, {"click", 2, 2}, {"press", 2, 2}, {"release", 2, 2},
     {"key", 2, 2},    {"tilt", 2, 2},   {"call", 4, 5},  {"set", 5, 5},   {"store", 5, 5},
     {"expect", 3, 6}, {"screenshot", 2, 2}, {"background", 1, 1}, {"foreground", 1, 1},
+    {"load", 2, 2},   {"flag", 2, 3},
 };
 } // namespace
 
@@ -125,6 +126,14 @@ bool ScriptPlayer::loadText(const std::string& text, const std::string& label, s
         lines_.push_back(std::move(l));
     }
     return true;
+}
+
+std::vector<std::string> ScriptPlayer::flagWords() const {
+    std::vector<std::string> out;
+    for (const Line& l : lines_)
+        if (l.words[0] == "flag")
+            for (size_t i = 1; i < l.words.size(); ++i) out.push_back(unquote(l.words[i]));
+    return out;
 }
 
 bool ScriptPlayer::stepFrames(long n) {
@@ -388,6 +397,18 @@ bool ScriptPlayer::execute(const Line& l, std::string& error) {
         return true;
     }
     if (cmd == "expect") return expect(l, error);
+    if (cmd == "flag") return true;  // applied before the session started
+    if (cmd == "load") {
+        std::string file;
+        int index = -1;
+        if (!resolveScene(e, unquote(w[1]), file, index, error)) return false;
+        if (index >= 0)
+            e.scenes().LoadScene(index);
+        else
+            e.scenes().LoadSceneFile(file, false, index);
+        stepFrames(1);
+        return true;
+    }
     if (cmd == "background" || cmd == "foreground") {
         e.applicationPause(cmd == "background");
         return true;

@@ -29,6 +29,9 @@ public:
     // limit was reached, 2 a bad command).
     int run();
 
+    // The words of the script's `flag` lines, applied before the session starts.
+    std::vector<std::string> flagWords() const;
+
     int passed() const { return passed_; }
     int failed() const { return failed_; }
 

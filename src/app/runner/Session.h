@@ -50,6 +50,7 @@ public:
     void frame() { engine_->frame(settings_.dtUs); }
     Engine& engine() { return *engine_; }
     const Settings& settings() const { return settings_; }
+    Settings& settings() { return settings_; }  // before start()
 
 private:
     Settings settings_;
