@@ -1,9 +1,36 @@
 #include "game/GameTypes.h"
 
+#include "level/GameControllerScript.h"
+#include "level/InstPoint.h"
+#include "level/LevelClear.h"
+#include "level/PauseMenuController.h"
+#include "level/PointsController.h"
+#include "level/ToggleControls.h"
+#include "modes/InvertedControls.h"
+#include "objectives/ObjectivesTypes.h"
+#include "modes/NoBrakesControl.h"
 #include "platform/core/TypeRegistry.h"
+#include "services/AdManager.h"
+#include "services/CustomAnalytics.h"
+#include "signalling/LightController.h"
+#include "traffic/TrafficTypes.h"
 
 namespace cl {
 
-void registerGameTypes(TypeRegistry& /*types*/) {}
+void registerGameTypes(TypeRegistry& t) {
+    t.add<GameControllerScript>("GameControllerScript");
+    t.add<PauseMenuController>("PauseMenuController");
+    t.add<InstPoint>("InstPoint");
+    t.add<ToggleControls>("ToggleControls");
+    t.add<PointsController>("PointsController");
+    t.add<LevelClear>("LevelClear");
+    t.add<LightController>("LightController");
+    t.add<CustomAnalytics>("CustomAnalytics");
+    t.add<AdManager>("AdManager");
+    t.add<NoBrakesControl>("NoBrakesControl");
+    t.add<InvertedControls>("InvertedControls");
+    registerTrafficTypes(t);
+    registerObjectivesTypes(t);
+}
 
 } // namespace cl

@@ -5,7 +5,11 @@
 
 #include "game/GameTypes.h"
 #include "platform/PlatformTypes.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdk/AdvertService.h"
+#include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/AppServices.h"
 #include "platform/store/PrefsStore.h"
 
 namespace cl {
@@ -18,7 +22,42 @@ std::string playerDataDir() {
 }
 
 // The outside services, configured from the settings.
-static void installServices(Engine& /*e*/, const Settings& /*s*/) {}
+static void installServices(Engine& e, const Settings& s) {
+    AppServices::Settings app;
+    app.openLinks = s.openLinks;
+    app.reachability = s.reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    app.version = s.versionText;
+    app.systemMemoryMB = s.memoryMb;
+    e.install(std::make_unique<AppServices>(e, app));
+
+    AnalyticsService::Settings an;
+    if (s.analyticsPath == "-")
+        an.path = "";
+    else if (!s.analyticsPath.empty())
+        an.path = s.analyticsPath;
+    e.install(std::make_unique<AnalyticsService>(e, an));
+
+    AdvertService::Settings ad;
+    ad.gameId = s.adGameId;
+    ad.readyDelaySeconds = s.adReadyDelay;
+    ad.videoSeconds = s.adVideoSeconds;
+    using PS = AdvertService::PlacementState;
+    if (s.adState == "ready") ad.forcedState = PS::Ready;
+    if (s.adState == "not-available") ad.forcedState = PS::NotAvailable;
+    if (s.adState == "disabled") ad.forcedState = PS::Disabled;
+    if (s.adState == "waiting") ad.forcedState = PS::Waiting;
+    if (s.adState == "no-fill") ad.forcedState = PS::NoFill;
+    using AO = AdvertService::AutoOutcome;
+    if (s.adOutcome == "finish") ad.autoOutcome = AO::Finish;
+    if (s.adOutcome == "skip") ad.autoOutcome = AO::Skip;
+    if (s.adOutcome == "fail") ad.autoOutcome = AO::Fail;
+    if (s.adOutcome == "never") ad.autoOutcome = AO::NeverReady;
+    e.install(std::make_unique<AdvertService>(e, ad));
+
+    AudioDevice::Mode mode = AudioDevice::Mode::Null;
+    AudioDevice::parseMode(s.audio, mode);
+    AudioDevice::install(e, mode);
+}
 
 Session::Session(Settings s) : settings_(std::move(s)) {}
 Session::~Session() = default;

@@ -100,6 +100,13 @@ Value encodeEvent(const Event& e) {
         c.set("target", encodeObjectRef(call.target.get()));
         c.set("component", Value::text(call.component));
         c.set("op", Value::text(call.op));
+        if (!call.dynamic) {
+            if (auto* i = std::get_if<int>(&call.arg)) c.set("arg", Value::integer(*i));
+            if (auto* f = std::get_if<float>(&call.arg)) c.set("arg", Value::number(*f));
+            if (auto* b = std::get_if<bool>(&call.arg)) c.set("arg", Value::boolean(*b));
+            if (auto* t = std::get_if<std::string>(&call.arg)) c.set("arg", Value::text(*t));
+            if (auto* o = std::get_if<Ref<GameObject>>(&call.arg)) c.set("arg", encodeObjectRef(o->get()));
+        }
         v.items.push_back(std::move(c));
     }
     return v;

@@ -14,19 +14,19 @@ void Scheduler::push(Entry e) {
 Scheduler::Id Scheduler::schedule(Component* owner, std::string name, std::int64_t dueUs, std::int64_t periodUs,
                                   std::function<void()> fn) {
     const Id id = nextSeq_++;
-    push(Entry{dueUs, id, std::max<std::int64_t>(periodUs, 0), Ref<Component>(owner), owner != nullptr, false,
-               std::move(name), std::move(fn)});
+    auto work = std::make_shared<const Work>(Work{Ref<Component>(owner), owner != nullptr, std::move(name), std::move(fn)});
+    push(Entry{dueUs, id, std::max<std::int64_t>(periodUs, 0), false, std::move(work)});
     return id;
 }
 
 void Scheduler::cancel(const Component* owner) {
     for (auto& e : heap_)
-        if (e.owned && e.owner.get() == owner) e.cancelled = true;
+        if (e.work->owned && e.work->owner.get() == owner) e.cancelled = true;
 }
 
 void Scheduler::cancel(const Component* owner, std::string_view name) {
     for (auto& e : heap_)
-        if (e.owned && e.owner.get() == owner && e.name == name) e.cancelled = true;
+        if (e.work->owned && e.work->owner.get() == owner && e.work->name == name) e.cancelled = true;
 }
 
 void Scheduler::cancelId(Id id) {
@@ -36,7 +36,7 @@ void Scheduler::cancelId(Id id) {
 
 bool Scheduler::pending(const Component* owner, std::string_view name) const {
     return std::any_of(heap_.begin(), heap_.end(), [&](const Entry& e) {
-        return !e.cancelled && e.owned && e.owner.get() == owner && e.name == name;
+        return !e.cancelled && e.work->owned && e.work->owner.get() == owner && e.work->name == name;
     });
 }
 
@@ -46,14 +46,13 @@ void Scheduler::runDue(std::int64_t nowUs) {
         std::pop_heap(heap_.begin(), heap_.end(), later);
         Entry e = std::move(heap_.back());
         heap_.pop_back();
-        if (e.cancelled || (e.owned && !e.owner)) continue;
+        if (e.cancelled || (e.work->owned && !e.work->owner)) continue;
         if (e.period > 0) {
             // Re-arm before running so the call may cancel itself. The next due time keeps the
             // original phase; the new sequence number defers it to a later frame.
-            Entry next{e.due + e.period, nextSeq_++, e.period, e.owner, e.owned, false, e.name, e.fn};
-            push(std::move(next));
+            push(Entry{e.due + e.period, nextSeq_++, e.period, false, e.work});
         }
-        e.fn();
+        e.work->fn();
     }
 }
 

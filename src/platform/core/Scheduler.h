@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,15 +33,19 @@ public:
     void clear() { heap_.clear(); }
 
 private:
+    // What a call does, shared by the re-armed copies of a repeating call.
+    struct Work {
+        Ref<Component> owner;
+        bool owned;
+        std::string name;
+        std::function<void()> fn;
+    };
     struct Entry {
         std::int64_t due;
         Id seq;
         std::int64_t period;  // 0: once
-        Ref<Component> owner;
-        bool owned;
         bool cancelled;
-        std::string name;
-        std::function<void()> fn;
+        std::shared_ptr<const Work> work;
     };
     static bool later(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
     void push(Entry e);

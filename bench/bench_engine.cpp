@@ -1,0 +1,91 @@
+// Engine dispatch, timers and scene loading.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneLoader.h"
+
+using namespace cl;
+
+namespace {
+
+class Ticker : public Component {
+public:
+    int ticks = 0;
+    float weight = 1.f;
+    std::string label;
+    Ref<GameObject> next;
+    static void bind(Binder<Ticker>& b) {
+        b.field("ticks", &Ticker::ticks).field("weight", &Ticker::weight).field("label", &Ticker::label);
+        b.field("next", &Ticker::next);
+        b.op("Tick", &Ticker::Tick);
+    }
+    void Tick() { ++ticks; }
+    void Update() override { ticks += 1; }
+};
+
+Scene& openScene(Engine& e) { return e.adoptScene(std::make_unique<Scene>("bench", 2, ""), true); }
+
+} // namespace
+
+// One frame with 10,000 behaviours that each do a little work per frame.
+static void BM_FrameDispatch10k(benchmark::State& state) {
+    Engine e;
+    e.log().setEcho(false);
+    e.types().add<Ticker>("Ticker");
+    Scene& s = openScene(e);
+    for (int i = 0; i < 10000; ++i) e.createObject("t" + std::to_string(i), &s).AddComponent<Ticker>();
+    e.frame(16667);
+    for (auto _ : state) e.frame(16667);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_FrameDispatch10k)->Unit(benchmark::kMicrosecond);
+
+// 10,000 repeating calls by operation name, due across one second of game time: one second of
+// 60 frames per iteration.
+static void BM_RepeatingCalls10kPerSecond(benchmark::State& state) {
+    Engine e;
+    e.log().setEcho(false);
+    e.types().add<Ticker>("Ticker");
+    Scene& s = openScene(e);
+    for (int i = 0; i < 10000; ++i) {
+        Ticker& t = e.createObject("t" + std::to_string(i), &s).AddComponent<Ticker>();
+        t.setEnabled(false);  // only the timers run
+        t.InvokeRepeating("Tick", float(i) / 10000.f, 1.f);
+    }
+    for (auto _ : state) e.frames(60, 16667);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_RepeatingCalls10kPerSecond)->Unit(benchmark::kMillisecond);
+
+// Reading a 1 MB scene file: objects with a component, fields and references.
+static void BM_LoadScene1MB(benchmark::State& state) {
+    Engine e;
+    e.log().setEcho(false);
+    e.types().add<Ticker>("Ticker");
+    std::ostringstream ss;
+    ss << "{\"objects\": [";
+    int n = 0;
+    while (ss.tellp() < 1 << 20) {
+        if (n) ss << ",";
+        ss << "{\"id\": \"o" << n << "\", \"name\": \"Object " << n << "\", \"position\": [" << n % 97 << ", 0.5, "
+           << n % 89 << "], \"rotation\": [0, " << n % 360 << ", 0]";
+        if (n) ss << ", \"parent\": \"o" << (n - 1) / 8 << "\"";
+        ss << ", \"components\": [{\"type\": \"Ticker\", \"fields\": {\"weight\": 0.25, \"label\": \"tick\", "
+              "\"next\": {\"ref\": \"o"
+           << n / 2 << "\"}}}]}";
+        ++n;
+    }
+    ss << "]}";
+    const std::string text = ss.str();
+    for (auto _ : state) {
+        std::string err;
+        auto scene = readSceneText(e, text, "bench.json", "bench", 2, err);
+        if (!scene) state.SkipWithError(err.c_str());
+        benchmark::DoNotOptimize(scene);
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(text.size()));
+    state.counters["objects"] = n;
+}
+BENCHMARK(BM_LoadScene1MB)->Unit(benchmark::kMillisecond);

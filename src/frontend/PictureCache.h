@@ -1,0 +1,35 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "frontend/GlHeaders.h"
+
+namespace cl {
+
+class Engine;
+
+// GPU textures of the pictures below content/pictures, read with stb_image the first time they
+// are asked for and kept. A picture that cannot be read is logged once (file and reason) and
+// reads as 0 (no texture) from then on.
+class PictureCache {
+public:
+    explicit PictureCache(Engine& e) : engine_(e) {}
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    struct Picture {
+        GLuint texture = 0;
+        glm::ivec2 size{0};
+    };
+    // `name` is relative to content/pictures ("lamp_left.png"); an empty name gives 0.
+    const Picture& get(const std::string& name);
+
+private:
+    Engine& engine_;
+    std::map<std::string, Picture> pictures_;
+};
+
+} // namespace cl

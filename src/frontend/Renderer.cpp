@@ -1,0 +1,435 @@
+#include "frontend/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Environment.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SunLight.h"
+
+namespace cl {
+
+namespace {
+
+const char* kLitVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUv = aUv;
+    vLight = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFs = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform sampler2DShadow uShadow;
+uniform int uShadows;
+uniform float uTexel;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyTop;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+
+float sunVisible(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = 1.0 - max(dot(n, uToSun), 0.0);
+    float bias = 0.0008 + 0.0025 * slope;
+    float s = 0.0;
+    for (int y = -1; y <= 1; y += 2)
+        for (int x = -1; x <= 1; x += 2)
+            s += texture(uShadow, vec3(p.xy + vec2(x, y) * uTexel * 0.75, p.z - bias));
+    return s * 0.25;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 base = uColor;
+    if (uHasTex != 0) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+    float ndl = max(dot(n, uToSun), 0.0);
+    // Sky light from above, a little bounce from the ground below.
+    vec3 ambient = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uSkyTop * 0.08 * max(n.y, 0.0);
+    vec3 lit = base.rgb * (ambient + uSunColor * ndl * sunVisible(n));
+    float d = length(vWorld - uEye);
+    float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+}
+)";
+
+const char* kShadowVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+
+const char* kShadowFs = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle over the whole screen; the view ray of each pixel picks the sky's colour.
+const char* kSkyVs = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyBottom;
+uniform vec3 uFogColor;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    float up = dir.y;
+    vec3 sky = mix(uSkyBottom, uSkyTop, smoothstep(0.0, 0.45, up));
+    sky = mix(mix(uFogColor, uSkyBottom, 0.5), sky, smoothstep(-0.08, 0.02, up));
+    float s = max(dot(dir, uToSun), 0.0);
+    sky += uSunColor * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.12);
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+GLuint compile(GLenum type, const char* src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        error = std::string("shader compile failed: ") + buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+        error = std::string("shader link failed: ") + buf;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
+void set(GLuint p, const char* n, const glm::mat4& m) { glUniformMatrix4fv(loc(p, n), 1, GL_FALSE, glm::value_ptr(m)); }
+void set(GLuint p, const char* n, const glm::vec3& v) { glUniform3fv(loc(p, n), 1, glm::value_ptr(v)); }
+void set(GLuint p, const char* n, const glm::vec2& v) { glUniform2fv(loc(p, n), 1, glm::value_ptr(v)); }
+void set(GLuint p, const char* n, float f) { glUniform1f(loc(p, n), f); }
+void set(GLuint p, const char* n, int i) { glUniform1i(loc(p, n), i); }
+
+template <class T>
+const T* firstEnabled(const Engine& e) {
+    for (const T* c : e.FindObjectsOfType<T>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+} // namespace
+
+Renderer::Renderer(Engine& e, PictureCache& pictures) : engine_(e), pictures_(pictures) {}
+
+Renderer::~Renderer() {
+    auto drop = [](GpuMesh& m) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ebo) glDeleteBuffers(1, &m.ebo);
+    };
+    drop(box_), drop(plane_), drop(cylinder_), drop(sphere_);
+    for (auto& [k, m] : capsules_) drop(m);
+    for (GLuint p : {litProgram_, shadowProgram_, skyProgram_})
+        if (p) glDeleteProgram(p);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+}
+
+Renderer::GpuMesh Renderer::upload(const MeshData& m) {
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
+                 GL_STATIC_DRAW);
+    const auto stride = GLsizei(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindVertexArray(0);
+    g.count = GLsizei(m.indices.size());
+    return g;
+}
+
+bool Renderer::init(std::string& error) {
+    litProgram_ = link(kLitVs, kLitFs, error);
+    if (!litProgram_) return false;
+    shadowProgram_ = link(kShadowVs, kShadowFs, error);
+    if (!shadowProgram_) return false;
+    skyProgram_ = link(kSkyVs, kSkyFs, error);
+    if (!skyProgram_) return false;
+    glGenVertexArrays(1, &emptyVao_);
+
+    box_ = upload(makeBox());
+    plane_ = upload(makePlane());
+    cylinder_ = upload(makeCylinder(32));
+    sphere_ = upload(makeSphere(16, 32));
+
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // Shadows are a nicety: without the framebuffer the scene is drawn unshadowed.
+        engine_.log().line("renderer: shadow map framebuffer incomplete; drawing without shadows");
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;
+    }
+    return true;
+}
+
+const Renderer::GpuMesh& Renderer::meshFor(const MeshRenderer& r, glm::mat4& model) {
+    model = r.shapeToWorld();
+    switch (r.shape) {
+    case MeshShape::Box: return box_;
+    case MeshShape::Plane: return plane_;
+    case MeshShape::Cylinder: return cylinder_;
+    case MeshShape::Sphere: return sphere_;
+    case MeshShape::Capsule: {
+        const float aspect = capsuleAspect(r.size);
+        const int key = int(std::lround(aspect / kCapsuleAspectStep));
+        auto it = capsules_.find(key);
+        if (it == capsules_.end()) it = capsules_.emplace(key, upload(makeCapsule(aspect, 8, 24))).first;
+        // The capsule mesh already has its height: scale y by the diameter like x and z.
+        model = model * glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f / aspect, 1.f));
+        return it->second;
+    }
+    }
+    return box_;
+}
+
+void Renderer::drawShadows(const std::vector<const MeshRenderer*>& items, const glm::mat4& lightViewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shadowProgram_);
+    const GLint uMvp = loc(shadowProgram_, "uMvp");
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    for (const MeshRenderer* r : items) {
+        if (!r->castShadows || r->color.a < 0.5f) continue;
+        glm::mat4 model;
+        const GpuMesh& m = meshFor(*r, model);
+        const glm::mat4 mvp = lightViewProj * model;
+        glUniformMatrix4fv(uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.shadowCasters;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::render(glm::ivec2 pixels) {
+    stats_ = {};
+    pixels = glm::max(pixels, glm::ivec2(1));
+    const CameraView cv = cameraView(engine_, float(pixels.x) / float(pixels.y));
+
+    static const Environment kDefaultEnv;
+    static const SunLight kDefaultSun;
+    const Environment* envp = firstEnabled<Environment>(engine_);
+    const Environment& env = envp ? *envp : kDefaultEnv;
+    const SunLight* sunp = firstEnabled<SunLight>(engine_);
+    const SunLight& sun = sunp ? *sunp : kDefaultSun;
+    const glm::vec3 sunDir = sunp ? glm::normalize(sunp->transform().forward())
+                                  : glm::normalize(glm::vec3(-0.4f, -0.8f, 0.45f));
+    const glm::vec3 toSun = -sunDir;
+    const glm::vec3 sunColor = glm::vec3(sun.color) * sun.intensity;
+
+    // What to draw: opaque first in scene order, then see-through ones far to near.
+    std::vector<const MeshRenderer*> opaque, clear;
+    for (const MeshRenderer* r : engine_.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled() || r->color.a <= 0.f) continue;
+        (r->color.a < 1.f ? clear : opaque).push_back(r);
+    }
+    std::vector<std::pair<float, const MeshRenderer*>> sorted;
+    for (const MeshRenderer* r : clear)
+        sorted.push_back({glm::length(r->transform().position() - cv.eye), r});
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    // Shadows cover a square around the part of the world in front of the camera; its centre
+    // snaps to whole shadow-map texels so edges do not crawl as the camera moves.
+    const bool shadows = sun.shadows && shadowFbo_ != 0;
+    glm::mat4 lightViewProj(1.f);
+    if (shadows) {
+        const glm::vec3 focus = cv.eye + cv.forward * (kShadowRadius * 0.6f);
+        const glm::vec3 up = std::abs(sunDir.y) > 0.99f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
+        glm::mat4 lightView = glm::lookAt(glm::vec3(0.f), sunDir, up);
+        glm::vec3 c = glm::vec3(lightView * glm::vec4(focus, 1.f));
+        const float texel = 2.f * kShadowRadius / float(kShadowMapSize);
+        c.x = std::floor(c.x / texel) * texel;
+        c.y = std::floor(c.y / texel) * texel;
+        const float depthRange = 250.f;
+        const glm::mat4 proj = glm::ortho(c.x - kShadowRadius, c.x + kShadowRadius, c.y - kShadowRadius,
+                                          c.y + kShadowRadius, -c.z - depthRange, -c.z + depthRange);
+        lightViewProj = proj * lightView;
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        drawShadows(opaque, lightViewProj);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, pixels.x, pixels.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(cv.clearColor.r, cv.clearColor.g, cv.clearColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const glm::mat4 viewProj = cv.projection * cv.view;
+
+    // Sky.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    set(skyProgram_, "uInvViewProj", glm::inverse(viewProj));
+    set(skyProgram_, "uEye", cv.eye);
+    set(skyProgram_, "uSkyTop", glm::vec3(env.skyTop));
+    set(skyProgram_, "uSkyBottom", glm::vec3(env.skyBottom));
+    set(skyProgram_, "uFogColor", glm::vec3(env.fogColor));
+    set(skyProgram_, "uToSun", toSun);
+    set(skyProgram_, "uSunColor", sunColor);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    // Scene.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // planes and open shapes show both faces
+    glUseProgram(litProgram_);
+    set(litProgram_, "uViewProj", viewProj);
+    set(litProgram_, "uLightViewProj", lightViewProj);
+    set(litProgram_, "uToSun", toSun);
+    set(litProgram_, "uSunColor", sunColor);
+    set(litProgram_, "uAmbient", glm::vec3(sun.ambient));
+    set(litProgram_, "uSkyTop", glm::vec3(env.skyTop));
+    set(litProgram_, "uEye", cv.eye);
+    set(litProgram_, "uFogColor", glm::vec3(env.fogColor));
+    set(litProgram_, "uFog", glm::vec2(env.fogStart, env.fogEnd));
+    set(litProgram_, "uShadows", shadows ? 1 : 0);
+    set(litProgram_, "uTexel", 1.f / float(kShadowMapSize));
+    set(litProgram_, "uTex", 0);
+    set(litProgram_, "uShadow", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Looked up once a frame: the per-shape uniforms change for every draw.
+    const GLint uModel = loc(litProgram_, "uModel"), uNormalMat = loc(litProgram_, "uNormalMat"),
+                uColor = loc(litProgram_, "uColor"), uHasTex = loc(litProgram_, "uHasTex");
+    auto draw = [&](const MeshRenderer& r) {
+        glm::mat4 model;
+        const GpuMesh& m = meshFor(r, model);
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        glUniform4fv(uColor, 1, glm::value_ptr(r.color));
+        const GLuint tex = pictures_.get(r.texture).texture;
+        glUniform1i(uHasTex, tex ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawn;
+    };
+    for (const MeshRenderer* r : opaque) draw(*r);
+    if (!sorted.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const auto& [d, r] : sorted) draw(*r);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}
+
+} // namespace cl

@@ -1,0 +1,738 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace cl {
+
+namespace {
+
+// A manifold point this close still counts as touching: resting contacts hover around zero.
+constexpr btScalar kTouchDistance = 0.01f;
+
+Collider* colliderAt(const PhysicsBody& h, int index) {
+    if (h.colliders.empty()) return nullptr;
+    if (index < 0 || index >= int(h.colliders.size())) index = 0;
+    return h.colliders[size_t(index)];
+}
+
+PhysicsBody* hostOf(const btCollisionObject* o) {
+    return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
+}
+
+bool moving(PhysicsBody::Kind k) { return k == PhysicsBody::Kind::Dynamic || k == PhysicsBody::Kind::Kinematic; }
+
+float dampingOf(float drag) { return std::clamp(1.f - std::exp(-std::max(drag, 0.f)), 0.f, 0.999f); }
+
+// Which children of `other` exactly touch or overlap the object it is tested against.
+struct ExactTest : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* other = nullptr;
+    std::vector<int> children;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0) return 0;
+        int idx = -1;
+        if (w0->getCollisionObject() == other)
+            idx = index0;
+        else if (w1->getCollisionObject() == other)
+            idx = index1;
+        if (std::find(children.begin(), children.end(), idx) == children.end()) children.push_back(idx);
+        return 0;
+    }
+};
+
+struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    int child = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+} // namespace
+
+StableKey stableKeyOf(const Component& c) {
+    const auto& list = c.gameObject().components();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c) return {c.gameObject().id(), std::uint32_t(i)};
+    return {c.gameObject().id(), std::uint32_t(list.size())};
+}
+
+GameObject* Collision::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+
+PhysicsWorld::PhysicsWorld(Engine& e) : engine_(e) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    ghostCallback_ = std::make_unique<btGhostPairCallback>();
+    broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostCallback_.get());
+    world_->setGravity(btVector3(0.f, -9.81f, 0.f));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    engine_.removeFixedStepSystem(this);
+    listeners_.clear();
+    for (auto& [key, h] : hosts_) destroyHost(*h);
+    hosts_.clear();
+}
+
+PhysicsWorld& PhysicsWorld::of(Engine& e) {
+    if (PhysicsWorld* w = e.service<PhysicsWorld>()) return *w;
+    PhysicsWorld& w = e.install(std::make_unique<PhysicsWorld>(e));
+    e.addFixedStepSystem(&w);
+    return w;
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(world_->getGravity()); }
+
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+    world_->setGravity(toBt(g));
+    for (auto& [k, h] : hosts_)
+        if (h->kind == PhysicsBody::Kind::Dynamic && h->useGravity) {
+            h->rigid->setGravity(toBt(g));
+            h->rigid->activate();
+        }
+}
+
+// ---- components ------------------------------------------------------------------------------
+
+namespace {
+// A component removed earlier on the same object shifts the indices; keep keys unique anyway.
+template <class M, class T>
+StableKey freeKey(const M& map, const StableKey& want, const T* self) {
+    StableKey k = want;
+    for (auto it = map.find(k); it != map.end() && it->second != self; it = map.find(k)) k.component += 1u << 16;
+    return k;
+}
+} // namespace
+
+void PhysicsWorld::colliderEnabled(Collider& c) {
+    c.key_ = freeKey(colliders_, stableKeyOf(c), &c);
+    c.inWorld_ = true;
+    colliders_[c.key_] = &c;
+    dirty_ = true;
+}
+
+void PhysicsWorld::colliderDisabled(Collider& c) {
+    if (!c.inWorld_) return;
+    c.inWorld_ = false;
+    colliders_.erase(c.key_);
+    c.host_ = nullptr;
+    dirty_ = true;
+    dropPairsOf(c);
+}
+
+void PhysicsWorld::rigidbodyEnabled(Rigidbody& r) {
+    r.key_ = freeKey(rigidbodies_, stableKeyOf(r), &r);
+    r.inWorld_ = true;
+    rigidbodies_[r.key_] = &r;
+    dirty_ = true;
+}
+
+void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) {
+    if (!r.inWorld_) return;
+    if (r.body_) {
+        r.pendingVelocity_ = toGlm(r.body_->getLinearVelocity());
+        r.pendingAngular_ = toGlm(r.body_->getAngularVelocity());
+    }
+    r.inWorld_ = false;
+    r.body_ = nullptr;
+    rigidbodies_.erase(r.key_);
+    // The host's pointer must not outlive the component.
+    if (auto it = hosts_.find(r.key_); it != hosts_.end()) it->second->rigidbody = nullptr;
+    dirty_ = true;
+}
+
+void PhysicsWorld::markStale(Collider& c) {
+    if (!c.inWorld_) return;
+    stale_.insert(c.key_);
+    dirty_ = true;
+}
+
+Rigidbody* PhysicsWorld::hostRigidbodyOf(const Collider& c) const {
+    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+        for (const auto& comp : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->inWorld_) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::addListener(Component& owner, PhysicsStepListener& l) {
+    removeListener(l);
+    listeners_[freeKey(listeners_, stableKeyOf(owner), &l)] = &l;
+}
+
+void PhysicsWorld::removeListener(PhysicsStepListener& l) {
+    std::erase_if(listeners_, [&](const auto& e) { return e.second == &l; });
+}
+
+// ---- building --------------------------------------------------------------------------------
+
+void PhysicsWorld::ensureBuilt() {
+    // Settings that need a new Bullet body.
+    for (auto& [k, h] : hosts_) {
+        Rigidbody* rb = h->rigidbody;
+        if (!rb) continue;
+        const bool kin = rb->isKinematic;
+        if (kin != (h->kind == PhysicsBody::Kind::Kinematic) || rb->mass != h->mass) dirty_ = true;
+    }
+    if (!dirty_) return;
+    dirty_ = false;
+
+    struct Want {
+        Rigidbody* rb = nullptr;
+        std::vector<Collider*> colliders;
+    };
+    std::map<StableKey, Want> want;
+    for (auto& [k, rb] : rigidbodies_) want[k].rb = rb;
+    for (auto& [k, c] : colliders_) {
+        Rigidbody* rb = c->isTrigger ? nullptr : hostRigidbodyOf(*c);
+        if (rb)
+            want[rb->key_].colliders.push_back(c);
+        else
+            want[k].colliders.push_back(c);
+    }
+    auto sameAs = [&](const PhysicsBody& h, const Want& w) {
+        if (h.rigidbody != w.rb || h.keys.size() != w.colliders.size()) return false;
+        if (w.rb && (w.rb->isKinematic != (h.kind == PhysicsBody::Kind::Kinematic) || w.rb->mass != h.mass))
+            return false;
+        if (!w.rb && !w.colliders.empty() && w.colliders[0]->isTrigger != (h.kind == PhysicsBody::Kind::Trigger))
+            return false;
+        for (size_t i = 0; i < h.keys.size(); ++i)
+            if (h.keys[i] != w.colliders[i]->key_ || stale_.count(h.keys[i])) return false;
+        return true;
+    };
+    bool changed = false;
+    for (auto it = hosts_.begin(); it != hosts_.end();) {
+        auto w = want.find(it->first);
+        if (w == want.end() || !sameAs(*it->second, w->second)) {
+            destroyHost(*it->second);
+            it = hosts_.erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [k, w] : want) {
+        if (hosts_.count(k)) continue;
+        if (!w.rb && w.colliders.empty()) continue;
+        hosts_[k].reset(buildHost(k, w.colliders, w.rb));
+        changed = true;
+    }
+    stale_.clear();
+    if (changed && !ignores_.empty()) ignoresDirty_ = true;
+    if (ignoresDirty_) reapplyIgnores();
+}
+
+PhysicsBody* PhysicsWorld::buildHost(const StableKey& key, std::vector<Collider*> colliders, Rigidbody* rb) {
+    auto h = std::make_unique<PhysicsBody>();
+    using Kind = PhysicsBody::Kind;
+    h->key = key;
+    h->rigidbody = rb;
+    h->kind = rb ? (rb->isKinematic ? Kind::Kinematic : Kind::Dynamic)
+                 : (colliders.front()->isTrigger ? Kind::Trigger : Kind::Static);
+    h->poseObject = rb ? &rb->gameObject() : &colliders.front()->gameObject();
+    const Transform& pt = h->poseObject->transform();
+    const glm::vec3 pos = pt.position();
+    const glm::quat rot = pt.rotation();
+    const glm::quat inv = glm::inverse(rot);
+
+    h->compound = std::make_unique<btCompoundShape>(true, int(colliders.size()));
+    for (Collider* c : colliders) {
+        const Transform& ct = c->transform();
+        const glm::vec3 s = glm::abs(ct.lossyScale());
+        std::unique_ptr<btCollisionShape> shape = c->makeShape(s);
+        const glm::vec3 localPos = inv * (ct.transformPoint(c->center) - pos);
+        const glm::quat localRot = inv * ct.rotation();
+        h->compound->addChildShape(btTransform(toBt(localRot), toBt(localPos)), shape.get());
+        h->childShapes.push_back(std::move(shape));
+        h->colliders.push_back(c);
+        h->keys.push_back(c->key_);
+        c->host_ = h.get();
+    }
+    btTransform start(toBt(rot), toBt(pos));
+    h->lastPos = pos;
+    h->lastRot = rot;
+
+    if (h->kind == Kind::Trigger) {
+        auto ghost = std::make_unique<btPairCachingGhostObject>();
+        ghost->setCollisionShape(h->compound.get());
+        ghost->setWorldTransform(start);
+        ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        ghost->setUserPointer(h.get());
+        world_->addCollisionObject(ghost.get(), kTrigger, kDynamic | kKinematic | kQuery);
+        h->object = std::move(ghost);
+        return h.release();
+    }
+
+    int group = kStatic, mask = kDynamic | kQuery;
+    btScalar mass = 0;
+    btVector3 inertia(0, 0, 0);
+    btCollisionShape* shape = h->compound.get();
+    if (h->kind == Kind::Dynamic) {
+        group = kDynamic;
+        mask = kStatic | kDynamic | kKinematic | kTrigger | kQuery;
+        mass = std::max(rb->mass, 1e-4f);
+        h->mass = rb->mass;
+        if (colliders.empty()) {
+            // A body without colliders still moves; it touches nothing.
+            h->placeholder = std::make_unique<btSphereShape>(0.05f);
+            shape = h->placeholder.get();
+            mask = 0;
+            inertia = btVector3(mass, mass, mass) * 0.1f;
+        } else {
+            h->compound->calculateLocalInertia(mass, inertia);
+        }
+    } else if (h->kind == Kind::Kinematic) {
+        group = kKinematic;
+        mask = kDynamic | kTrigger | kQuery;
+        h->mass = rb->mass;
+        if (colliders.empty()) {
+            h->placeholder = std::make_unique<btSphereShape>(0.05f);
+            shape = h->placeholder.get();
+            mask = 0;
+        }
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = start;
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(h.get());
+    if (h->kind == Kind::Static) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    if (h->kind == Kind::Kinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (h->kind == Kind::Dynamic) {
+        h->useGravity = rb->useGravity;
+        h->drag = rb->drag;
+        h->angularDrag = rb->angularDrag;
+        if (!rb->useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setDamping(dampingOf(rb->drag), dampingOf(rb->angularDrag));
+    }
+    world_->addRigidBody(body.get(), group, mask);
+    if (h->kind == Kind::Dynamic) {
+        if (!rb->useGravity) body->setGravity(btVector3(0, 0, 0));
+        body->setLinearVelocity(toBt(rb->pendingVelocity_));
+        body->setAngularVelocity(toBt(rb->pendingAngular_));
+    }
+    h->rigid = body.get();
+    if (rb) rb->body_ = body.get();
+    h->object = std::move(body);
+    return h.release();
+}
+
+void PhysicsWorld::destroyHost(PhysicsBody& h) {
+    for (btCollisionObject* partner : h.ignoring) {
+        partner->setIgnoreCollisionCheck(h.object.get(), false);
+        if (PhysicsBody* ph = hostOf(partner)) std::erase(ph->ignoring, h.object.get());
+    }
+    h.ignoring.clear();
+    if (h.rigid) {
+        for (auto& [k, l] : listeners_) l->bodyRemoved(*this, h.rigid);
+        if (Rigidbody* rb = h.rigidbody) {
+            rb->pendingVelocity_ = toGlm(h.rigid->getLinearVelocity());
+            rb->pendingAngular_ = toGlm(h.rigid->getAngularVelocity());
+            rb->body_ = nullptr;
+        }
+        world_->removeRigidBody(h.rigid);
+    } else if (h.object) {
+        world_->removeCollisionObject(h.object.get());
+    }
+    for (const StableKey& k : h.keys)
+        if (auto it = colliders_.find(k); it != colliders_.end() && it->second->host_ == &h) it->second->host_ = nullptr;
+    h.object.reset();
+    h.rigid = nullptr;
+}
+
+void PhysicsWorld::reapplyIgnores() {
+    ignoresDirty_ = false;
+    for (auto& [k, h] : hosts_) {
+        for (btCollisionObject* p : h->ignoring) h->object->setIgnoreCollisionCheck(p, false);
+        h->ignoring.clear();
+    }
+    for (const auto& [ka, kb] : ignores_) {
+        auto ia = colliders_.find(ka), ib = colliders_.find(kb);
+        if (ia == colliders_.end() || ib == colliders_.end()) continue;
+        PhysicsBody* ha = ia->second->host_;
+        PhysicsBody* hb = ib->second->host_;
+        if (!ha || !hb || ha == hb) continue;
+        if (std::find(ha->ignoring.begin(), ha->ignoring.end(), hb->object.get()) != ha->ignoring.end()) continue;
+        ha->object->setIgnoreCollisionCheck(hb->object.get(), true);
+        hb->object->setIgnoreCollisionCheck(ha->object.get(), true);
+        ha->ignoring.push_back(hb->object.get());
+        hb->ignoring.push_back(ha->object.get());
+        // Drop contacts already made, so the pair separates from this step on.
+        auto* cache = broadphase_->getOverlappingPairCache();
+        if (btBroadphasePair* pair =
+                cache->findPair(ha->object->getBroadphaseHandle(), hb->object->getBroadphaseHandle()))
+            cache->cleanOverlappingPair(*pair, dispatcher_.get());
+    }
+}
+
+void PhysicsWorld::sync() {
+    ensureBuilt();
+    followTransforms();
+}
+
+void PhysicsWorld::followTransforms() {
+    using Kind = PhysicsBody::Kind;
+    for (auto& [k, hp] : hosts_) {
+        PhysicsBody& h = *hp;
+        const Transform& t = h.poseObject->transform();
+        const glm::vec3 pos = t.position();
+        const glm::quat rot = t.rotation();
+        const bool moved = pos != h.lastPos || rot != h.lastRot;
+        if (h.kind == Kind::Dynamic) {
+            Rigidbody* rb = h.rigidbody;
+            if (rb && (rb->useGravity != h.useGravity)) {
+                h.useGravity = rb->useGravity;
+                if (h.useGravity) {
+                    h.rigid->setFlags(h.rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+                    h.rigid->setGravity(world_->getGravity());
+                } else {
+                    h.rigid->setFlags(h.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+                    h.rigid->setGravity(btVector3(0, 0, 0));
+                }
+                h.rigid->activate();
+            }
+            if (rb && (rb->drag != h.drag || rb->angularDrag != h.angularDrag)) {
+                h.drag = rb->drag;
+                h.angularDrag = rb->angularDrag;
+                h.rigid->setDamping(dampingOf(h.drag), dampingOf(h.angularDrag));
+            }
+            h.preVel = toGlm(h.rigid->getLinearVelocity());
+            if (moved) {
+                // Moved by code: the body jumps there and keeps its velocity.
+                btTransform tr(toBt(rot), toBt(pos));
+                h.rigid->setWorldTransform(tr);
+                h.rigid->setInterpolationWorldTransform(tr);
+                h.rigid->activate(true);
+                world_->updateSingleAabb(h.rigid);
+            }
+        } else if (moved) {
+            btTransform tr(toBt(rot), toBt(pos));
+            h.object->setWorldTransform(tr);
+            if (h.kind == Kind::Static) h.object->setInterpolationWorldTransform(tr);
+            world_->updateSingleAabb(h.object.get());
+        }
+        if (h.kind == Kind::Kinematic) h.preVel = toGlm(h.rigid->getLinearVelocity());
+        h.lastPos = pos;
+        h.lastRot = rot;
+    }
+}
+
+void PhysicsWorld::writeBack() {
+    for (auto& [k, hp] : hosts_) {
+        PhysicsBody& h = *hp;
+        if (h.kind != PhysicsBody::Kind::Dynamic || !h.rigid->isActive()) continue;
+        const btTransform& tr = h.rigid->getWorldTransform();
+        Transform& t = h.poseObject->transform();
+        t.setPositionAndRotation(toGlm(tr.getOrigin()), toGlm(tr.getRotation()));
+        // What the transform reads back, so only a move by code counts as a move.
+        h.lastPos = t.position();
+        h.lastRot = t.rotation();
+    }
+}
+
+// ---- the step --------------------------------------------------------------------------------
+
+void PhysicsWorld::step(float dt) {
+    sync();
+    for (auto& [k, l] : listeners_) l->beforePhysicsStep(*this, dt);
+    // Zero substeps: exactly one internal step of dt, no interpolation, no leftover time.
+    world_->stepSimulation(dt, 0, dt);
+    ++steps_;
+    writeBack();
+    for (auto& [k, l] : listeners_) l->afterPhysicsStep(*this, dt);
+    // Triggers riding on moving bodies follow them before overlaps are judged.
+    for (auto& [k, hp] : hosts_) {
+        PhysicsBody& h = *hp;
+        if (h.kind != PhysicsBody::Kind::Trigger) continue;
+        const Transform& t = h.poseObject->transform();
+        const glm::vec3 pos = t.position();
+        const glm::quat rot = t.rotation();
+        if (pos == h.lastPos && rot == h.lastRot) continue;
+        h.object->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
+        world_->updateSingleAabb(h.object.get());
+        h.lastPos = pos;
+        h.lastRot = rot;
+    }
+
+    std::map<PairKey, TriggerPair> triggers;
+    findTriggerPairs(triggers);
+    pendingTrigger_.clear();
+    for (auto& [key, p] : triggers) {
+        auto old = triggerPairs_.find(key);
+        if (old != triggerPairs_.end() && old->second.announced) {
+            p.announced = true;
+            pendingTrigger_.emplace_back(1, key);
+        } else {
+            pendingTrigger_.emplace_back(0, key);
+        }
+    }
+    for (auto& [key, p] : triggerPairs_)
+        if (!triggers.count(key) && p.announced) {
+            exitedTriggers_[key] = p;
+            pendingTrigger_.emplace_back(2, key);
+        }
+    triggerPairs_ = std::move(triggers);
+    std::stable_sort(pendingTrigger_.begin(), pendingTrigger_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    std::map<PairKey, ContactPair> contacts;
+    findContactPairs(contacts);
+    pendingContact_.clear();
+    for (auto& [key, p] : contacts) {
+        auto old = contactPairs_.find(key);
+        if (old != contactPairs_.end() && old->second.announced)
+            p.announced = true;
+        else
+            pendingContact_.emplace_back(true, key);
+    }
+    for (auto& [key, p] : contactPairs_)
+        if (!contacts.count(key) && p.announced) {
+            exitedContacts_[key] = p;
+            pendingContact_.emplace_back(false, key);
+        }
+    contactPairs_ = std::move(contacts);
+    std::stable_sort(pendingContact_.begin(), pendingContact_.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+}
+
+void PhysicsWorld::findTriggerPairs(std::map<PairKey, TriggerPair>& now) {
+    for (auto& [k, hp] : hosts_) {
+        PhysicsBody& h = *hp;
+        if (h.kind != PhysicsBody::Kind::Trigger || h.colliders.empty()) continue;
+        auto* ghost = static_cast<btPairCachingGhostObject*>(h.object.get());
+        Collider* trigger = h.colliders.front();
+        for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
+            btCollisionObject* o = ghost->getOverlappingObject(i);
+            PhysicsBody* oh = hostOf(o);
+            if (!oh || !moving(oh->kind) || oh->colliders.empty() || !ghost->checkCollideWith(o)) continue;
+            // The broadphase list is loose: only an exact contact counts.
+            ExactTest test;
+            test.other = o;
+            world_->contactPairTest(ghost, o, test);
+            for (int child : test.children) {
+                Collider* other = colliderAt(*oh, child);
+                now.emplace(PairKey{trigger->key_, other->key_}, TriggerPair{trigger, other, false});
+            }
+        }
+    }
+}
+
+void PhysicsWorld::findContactPairs(std::map<PairKey, ContactPair>& now) {
+    using Kind = PhysicsBody::Kind;
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        PhysicsBody* h0 = hostOf(m->getBody0());
+        PhysicsBody* h1 = hostOf(m->getBody1());
+        if (!h0 || !h1 || h0 == h1 || h0->kind == Kind::Trigger || h1->kind == Kind::Trigger) continue;
+        if (h0->kind != Kind::Dynamic && h1->kind != Kind::Dynamic) continue;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouchDistance) continue;
+            Collider* c0 = colliderAt(*h0, pt.m_index0);
+            Collider* c1 = colliderAt(*h1, pt.m_index1);
+            if (!c0 || !c1) continue;
+            const glm::vec3 point = toGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            const glm::vec3 nB = toGlm(pt.m_normalWorldOnB);  // from body 1 towards body 0
+            Collision seen0{c1, nullptr, h1->preVel - h0->preVel, point, nB};
+            Collision seen1{c0, nullptr, h0->preVel - h1->preVel, point, -nB};
+            const bool order = c0->key_ < c1->key_;
+            PairKey key = order ? PairKey{c0->key_, c1->key_} : PairKey{c1->key_, c0->key_};
+            if (now.count(key)) continue;
+            if (order)
+                now.emplace(key, ContactPair{c0, c1, seen0, seen1, false});
+            else
+                now.emplace(key, ContactPair{c1, c0, seen1, seen0, false});
+        }
+    }
+}
+
+// ---- contact callbacks -----------------------------------------------------------------------
+
+namespace {
+// The components a contact of this collider reaches: its object's and, when it belongs to a
+// Rigidbody on another object, that object's. Taken before any call: callbacks may change them.
+std::vector<Ref<Component>> receivers(Collider& self, Rigidbody* rb) {
+    std::vector<Ref<Component>> out;
+    for (const auto& c : self.gameObject().components()) out.emplace_back(c.get());
+    if (rb && &rb->gameObject() != &self.gameObject())
+        for (const auto& c : rb->gameObject().components()) out.emplace_back(c.get());
+    return out;
+}
+} // namespace
+
+void PhysicsWorld::deliverTrigger(int kind, Collider& self, Collider& other) {
+    Ref<Collider> otherRef(&other);
+    for (const Ref<Component>& r : receivers(self, hostRigidbodyOf(self))) {
+        Component* c = r.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Collider* o = otherRef.get();
+        if (!o) return;
+        if (kind == 0)
+            c->OnTriggerEnter(*o);
+        else if (kind == 1)
+            c->OnTriggerStay(*o);
+        else
+            c->OnTriggerExit(*o);
+    }
+}
+
+void PhysicsWorld::deliverCollision(bool enter, Collider& self, const Collision& col) {
+    Ref<Collider> otherRef(col.collider);
+    for (const Ref<Component>& r : receivers(self, hostRigidbodyOf(self))) {
+        Component* c = r.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Collider* o = otherRef.get();
+        if (!o) return;
+        Collision now = col;
+        now.collider = o;
+        now.rigidbody = hostRigidbodyOf(*o);
+        if (enter)
+            c->OnCollisionEnter(now);
+        else
+            c->OnCollisionExit(now);
+    }
+}
+
+void PhysicsWorld::dispatchContacts() {
+    auto triggers = std::move(pendingTrigger_);
+    pendingTrigger_.clear();
+    for (const auto& [kind, key] : triggers) {
+        TriggerPair p;
+        if (kind == 2) {
+            auto it = exitedTriggers_.find(key);
+            if (it == exitedTriggers_.end()) continue;  // already delivered when a side left
+            p = it->second;
+            exitedTriggers_.erase(it);
+        } else {
+            auto it = triggerPairs_.find(key);
+            if (it == triggerPairs_.end()) continue;  // a side left during an earlier callback
+            if (kind == 0) it->second.announced = true;
+            p = it->second;
+        }
+        Ref<Collider> other(p.other);
+        deliverTrigger(kind, *p.trigger, *p.other);
+        if (Collider* o = other.get()) {
+            if (kind != 2 && !o->inWorld_) continue;
+            deliverTrigger(kind, *o, *p.trigger);
+        }
+    }
+    auto contacts = std::move(pendingContact_);
+    pendingContact_.clear();
+    for (const auto& [enter, key] : contacts) {
+        ContactPair p;
+        if (!enter) {
+            auto it = exitedContacts_.find(key);
+            if (it == exitedContacts_.end()) continue;
+            p = it->second;
+            exitedContacts_.erase(it);
+        } else {
+            auto it = contactPairs_.find(key);
+            if (it == contactPairs_.end()) continue;
+            it->second.announced = true;
+            p = it->second;
+        }
+        Ref<Collider> b(p.b);
+        deliverCollision(enter, *p.a, p.seenByA);
+        if (Collider* cb = b.get()) {
+            if (enter && !cb->inWorld_) continue;
+            deliverCollision(enter, *cb, p.seenByB);
+        }
+    }
+}
+
+void PhysicsWorld::dropPairsOf(Collider& c) {
+    std::vector<TriggerPair> trig;
+    std::vector<ContactPair> cont;
+    auto involves = [&](const PairKey& k) { return k.a == c.key_ || k.b == c.key_; };
+    for (auto* m : {&triggerPairs_, &exitedTriggers_})
+        for (auto it = m->begin(); it != m->end();) {
+            if (involves(it->first)) {
+                if (it->second.announced) trig.push_back(it->second);
+                it = m->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    for (auto* m : {&contactPairs_, &exitedContacts_})
+        for (auto it = m->begin(); it != m->end();) {
+            if (involves(it->first)) {
+                if (it->second.announced) cont.push_back(it->second);
+                it = m->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    // Both sides hear of it; the leaving side only where its components are still enabled.
+    for (const TriggerPair& p : trig) {
+        Ref<Collider> other(p.other);
+        deliverTrigger(2, *p.trigger, *p.other);
+        if (Collider* o = other.get()) deliverTrigger(2, *o, *p.trigger);
+    }
+    for (const ContactPair& p : cont) {
+        Ref<Collider> b(p.b);
+        deliverCollision(false, *p.a, p.seenByA);
+        if (Collider* cb = b.get()) deliverCollision(false, *cb, p.seenByB);
+    }
+}
+
+// ---- queries ---------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                           bool hitTriggers) {
+    const float len = glm::length(direction);
+    if (!(len > 0.f) || !(maxDistance > 0.f)) return false;
+    sync();
+    maxDistance = std::min(maxDistance, 1e6f);
+    const glm::vec3 to = origin + direction / len * maxDistance;
+    NearestRay cb(toBt(origin), toBt(to));
+    cb.m_collisionFilterGroup = kQuery;
+    cb.m_collisionFilterMask = kStatic | kDynamic | kKinematic | (hitTriggers ? kTrigger : 0);
+    // The default ray test drifts by centimetres on large boxes; GJK stays exact.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    world_->rayTest(toBt(origin), toBt(to), cb);
+    if (!cb.hasHit()) return false;
+    PhysicsBody* h = hostOf(cb.m_collisionObject);
+    Collider* c = h ? colliderAt(*h, cb.child) : nullptr;
+    if (!c) return false;
+    hit.collider = c;
+    hit.point = toGlm(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    return true;
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    StableKey ka = a.inWorld_ ? a.key_ : stableKeyOf(a);
+    StableKey kb = b.inWorld_ ? b.key_ : stableKeyOf(b);
+    if (kb < ka) std::swap(ka, kb);
+    if (ignore)
+        ignores_.insert({ka, kb});
+    else
+        ignores_.erase({ka, kb});
+    ignoresDirty_ = true;
+    dirty_ = true;
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+    StableKey ka = a.inWorld_ ? a.key_ : stableKeyOf(a);
+    StableKey kb = b.inWorld_ ? b.key_ : stableKeyOf(b);
+    if (kb < ka) std::swap(ka, kb);
+    return ignores_.count({ka, kb}) != 0;
+}
+
+} // namespace cl

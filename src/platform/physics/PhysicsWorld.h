@@ -1,0 +1,160 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btGhostPairCallback;
+class btRigidBody;
+class btSequentialImpulseConstraintSolver;
+
+namespace cl {
+
+class Rigidbody;
+class PhysicsWorld;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    glm::vec3 point{0.f};
+    glm::vec3 normal{0.f};
+    float distance = 0.f;
+};
+
+// Parts of the engine that drive bodies from inside the physics step (the vehicle controller).
+class PhysicsStepListener {
+public:
+    virtual ~PhysicsStepListener() = default;
+    virtual void beforePhysicsStep(PhysicsWorld&, float /*dt*/) {}  // bodies are built and posed
+    virtual void afterPhysicsStep(PhysicsWorld&, float /*dt*/) {}   // poses are written back
+    virtual void bodyRemoved(PhysicsWorld&, btRigidBody*) {}       // before the body is freed
+};
+
+// The physics world of one engine, on Bullet: gravity (0, -9.81, 0), one exact Bullet step of
+// 0.02 s per engine fixed step, so the same inputs give the same poses bit for bit.
+//
+// Bodies are (re)built lazily from the enabled colliders and rigid bodies at the start of the
+// next step or query, in stable-key order. So a collider that is disabled or removed during a
+// contact callback leaves Bullet only after the step. Its exits are delivered at once, while
+// both colliders still exist; when a scene closes, that reaches its objects not yet taken down.
+//
+// Contacts each step, after the step: trigger enters, stays, exits; then collision enters,
+// exits; each list sorted by the stable keys of the two colliders. A callback goes to the
+// enabled components of the collider's object and, when the collider belongs to a Rigidbody on
+// another object, to that object's as well; the argument is the other collider. Triggers
+// overlap dynamic and kinematic bodies only: not static geometry, and never another trigger.
+class PhysicsWorld : public FixedStepSystem {
+public:
+    // Collision groups. The query bit lets ray casts reach every kind of object.
+    static constexpr int kStatic = 1, kDynamic = 2, kKinematic = 4, kTrigger = 8, kQuery = 16;
+
+    explicit PhysicsWorld(Engine& e);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The engine's world, installed (and added to the fixed step) on first use.
+    static PhysicsWorld& of(Engine& e);
+
+    void step(float dt) override;
+    void dispatchContacts() override;
+
+    glm::vec3 gravity() const;
+    void setGravity(const glm::vec3& g);
+
+    // The nearest hit along the ray within maxDistance; triggers only when asked.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                 bool hitTriggers = false);
+    // No contact (and no trigger overlap) between the bodies of these two colliders. Bullet
+    // filters whole bodies, so this holds for every collider pair of the two bodies.
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+    // Brings Bullet up to date with the components: rebuilds changed bodies and moves static,
+    // kinematic and trigger objects to their transforms. Steps and queries call it first.
+    void sync();
+    // Only the rebuild part of sync(): cheap when nothing changed (component accessors use it).
+    void ensureBuilt();
+
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    Engine& engine() { return engine_; }
+    std::int64_t stepCount() const { return steps_; }
+
+    void addListener(Component& owner, PhysicsStepListener& l);
+    void removeListener(PhysicsStepListener& l);
+
+    // Component plumbing.
+    void colliderEnabled(Collider& c);
+    void colliderDisabled(Collider& c);
+    void rigidbodyEnabled(Rigidbody& r);
+    void rigidbodyDisabled(Rigidbody& r);
+    void markDirty() { dirty_ = true; }
+    void markStale(Collider& c);
+    Rigidbody* hostRigidbodyOf(const Collider& c) const;
+
+private:
+    struct PairKey {
+        StableKey a, b;  // a < b for collisions; a is the trigger for trigger pairs
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct TriggerPair {
+        Collider* trigger;
+        Collider* other;
+        bool announced = false;
+    };
+    struct ContactPair {
+        Collider* a;
+        Collider* b;
+        Collision seenByA, seenByB;
+        bool announced = false;
+    };
+
+    PhysicsBody* buildHost(const StableKey& key, std::vector<Collider*> colliders, Rigidbody* rb);
+    void destroyHost(PhysicsBody& h);
+    void reapplyIgnores();
+    void followTransforms();
+    void writeBack();
+    void findTriggerPairs(std::map<PairKey, TriggerPair>& now);
+    void findContactPairs(std::map<PairKey, ContactPair>& now);
+    void dropPairsOf(Collider& c);
+    void deliverTrigger(int kind, Collider& self, Collider& other);
+    void deliverCollision(bool enter, Collider& self, const Collision& c);
+
+    Engine& engine_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btGhostPairCallback> ghostCallback_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::map<StableKey, Collider*> colliders_;
+    std::map<StableKey, Rigidbody*> rigidbodies_;
+    std::map<StableKey, std::unique_ptr<PhysicsBody>> hosts_;
+    std::map<StableKey, PhysicsStepListener*> listeners_;
+    std::set<std::pair<StableKey, StableKey>> ignores_;
+    std::set<StableKey> stale_;  // colliders whose shape must be rebuilt  // collider keys, smaller first
+    std::map<PairKey, TriggerPair> triggerPairs_;
+    std::map<PairKey, ContactPair> contactPairs_;
+    // Computed by step(), delivered by dispatchContacts().
+    std::vector<std::pair<int, PairKey>> pendingTrigger_;   // 0 enter, 1 stay, 2 exit
+    std::vector<std::pair<bool, PairKey>> pendingContact_;  // true enter, false exit
+    std::map<PairKey, ContactPair> exitedContacts_;
+    std::map<PairKey, TriggerPair> exitedTriggers_;
+    bool dirty_ = false;
+    bool ignoresDirty_ = false;
+    std::int64_t steps_ = 0;
+};
+
+} // namespace cl

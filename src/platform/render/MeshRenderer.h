@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/Component.h"
+
+namespace cl {
+
+// The primitive shapes the renderer can draw. Written in scene files by name.
+enum class MeshShape { Box, Cylinder, Sphere, Plane, Capsule };
+
+const char* meshShapeName(MeshShape s);
+// False for a name that is not one of "box", "cylinder", "sphere", "plane", "capsule".
+bool meshShapeFromName(std::string_view name, MeshShape& out);
+
+template <>
+struct Codec<MeshShape> {
+    static std::string decode(const Value& v, MeshShape& out, LoadContext&);
+    static Value encode(MeshShape s) { return Value::text(meshShapeName(s)); }
+    static void copy(const MeshShape& s, MeshShape& d, const Remap&) { d = s; }
+};
+
+// A visible primitive attached to its object. Pure data: the window's renderer draws it.
+//   shape        "box", "cylinder", "sphere", "plane" or "capsule"
+//   size         box: extents x-y-z; cylinder and capsule: diameter-height-diameter (the
+//                capsule's height includes its caps); sphere: diameters; plane: x and z
+//                (y is ignored)
+//   center       offset of the shape from the object's origin, in the object's space
+//   color        linear RGBA; alpha below 1 draws the shape see-through
+//   texture      picture file below content/pictures (e.g. "lamp_left.png"), multiplied by
+//                color; empty for none
+//   castShadows  whether it darkens what lies beneath it in the sun
+class MeshRenderer : public Component {
+public:
+    MeshShape shape = MeshShape::Box;
+    glm::vec3 size{1.f};
+    glm::vec3 center{0.f};
+    glm::vec4 color{0.8f, 0.8f, 0.8f, 1.f};
+    std::string texture;
+    bool castShadows = true;
+
+    // Object space to world space of the shape's unit mesh (centred, 1 m across).
+    glm::mat4 shapeToWorld() const;
+
+    static void bind(Binder<MeshRenderer>& b);
+};
+
+} // namespace cl

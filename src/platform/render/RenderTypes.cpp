@@ -1,0 +1,18 @@
+#include "platform/render/RenderTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SunLight.h"
+
+namespace cl {
+
+void registerRenderTypes(TypeRegistry& t) {
+    t.add<MeshRenderer>("MeshRenderer");
+    t.add<Camera>("Camera");
+    t.add<SunLight>("SunLight");
+    t.add<Environment>("Environment");
+}
+
+} // namespace cl

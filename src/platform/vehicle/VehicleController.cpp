@@ -1,0 +1,304 @@
+#include "platform/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Math.h"
+
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/DashboardReadings.h"
+#include "platform/vehicle/InputControl.h"
+
+namespace cl {
+
+namespace {
+
+// Wheel rays see solid geometry only: never triggers, never the vehicle's own body.
+class WheelRaycaster : public btVehicleRaycaster {
+public:
+    WheelRaycaster(btDynamicsWorld& w, const btCollisionObject* self) : world_(w), self_(self) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Nearest : btCollisionWorld::ClosestRayResultCallback {
+            using ClosestRayResultCallback::ClosestRayResultCallback;
+            const btCollisionObject* self = nullptr;
+            bool needsCollision(btBroadphaseProxy* p) const override {
+                return p->m_clientObject != self && ClosestRayResultCallback::needsCollision(p);
+            }
+        };
+        Nearest cb(from, to);
+        cb.self = self_;
+        // The default ray test drifts by centimetres on large boxes (level ground); GJK does not.
+        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        cb.m_collisionFilterGroup = PhysicsWorld::kQuery;
+        cb.m_collisionFilterMask = PhysicsWorld::kStatic | PhysicsWorld::kDynamic | PhysicsWorld::kKinematic;
+        world_.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
+        if (!body || !body->hasContactResponse()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btRigidBody*>(body);
+    }
+
+private:
+    btDynamicsWorld& world_;
+    const btCollisionObject* self_;
+};
+
+} // namespace
+
+VehicleController::VehicleController() = default;
+VehicleController::~VehicleController() = default;
+
+void VehicleController::bind(Binder<VehicleController>& b) {
+    b.field("wheelFL", &VehicleController::wheelFL)
+        .field("wheelFR", &VehicleController::wheelFR)
+        .field("wheelRL", &VehicleController::wheelRL)
+        .field("wheelRR", &VehicleController::wheelRR)
+        .field("inputs", &VehicleController::inputs)
+        .field("engineStartSound", &VehicleController::engineStartSound)
+        .field("motorTorque", &VehicleController::motorTorque)
+        .field("reverseTorque", &VehicleController::reverseTorque)
+        .field("brakeTorque", &VehicleController::brakeTorque)
+        .field("handbrakeTorque", &VehicleController::handbrakeTorque)
+        .field("rollingResistance", &VehicleController::rollingResistance)
+        .field("maxSteerAngle", &VehicleController::maxSteerAngle)
+        .field("steerSpeed", &VehicleController::steerSpeed)
+        .field("steerAtTopSpeed", &VehicleController::steerAtTopSpeed)
+        .field("topSpeed", &VehicleController::topSpeed)
+        .field("reverseTopSpeed", &VehicleController::reverseTopSpeed)
+        .field("wheelRadius", &VehicleController::wheelRadius)
+        .field("suspensionRest", &VehicleController::suspensionRest)
+        .field("suspensionTravel", &VehicleController::suspensionTravel)
+        .field("suspensionStiffness", &VehicleController::suspensionStiffness)
+        .field("suspensionCompression", &VehicleController::suspensionCompression)
+        .field("suspensionRelaxation", &VehicleController::suspensionRelaxation)
+        .field("frictionSlip", &VehicleController::frictionSlip)
+        .field("rollInfluence", &VehicleController::rollInfluence)
+        .field("maxWheelAngle", &VehicleController::maxWheelAngle)
+        .field("invertedControls", &VehicleController::invertedControls)
+        .field("wheelTouched", &VehicleController::wheelTouched)
+        .field("wheelAngle", &VehicleController::wheelAngle)
+        .field("cameraDistance", &VehicleController::cameraDistance)
+        .field("cameraHeight", &VehicleController::cameraHeight)
+        .field("speed", &VehicleController::speed);
+    b.op("StartEngine", &VehicleController::StartEngine)
+        .op("AllowInput", &VehicleController::AllowInput)
+        .op("TakeUpMobileControls", &VehicleController::TakeUpMobileControls)
+        .op("SetSteeringWheelPicture", &VehicleController::SetSteeringWheelPicture)
+        .op("SetTiltSteering", &VehicleController::SetTiltSteering)
+        .op("SetSteeringWheel", &VehicleController::SetSteeringWheel)
+        .op("ResetSteeringWheel", &VehicleController::ResetSteeringWheel);
+}
+
+// ---- operations ------------------------------------------------------------------------------
+
+void VehicleController::SetInputs(std::vector<InputControl*> list) {
+    inputs.clear();
+    for (InputControl* c : list) inputs.emplace_back(c);
+}
+
+void VehicleController::StartEngine(int on) {
+    AllowInput(on != 0);
+    if (on == 0) return;
+    if (AudioSource* s = engineStartSound.get()) s->Play();
+}
+
+void VehicleController::AllowInput(bool allow) { inputAllowed_ = allow; }
+
+void VehicleController::TakeUpMobileControls() {
+    if (!inputAllowed_ || inputs.size() < 2 || !inputs[1]) return;
+    brakeRestPosition_ = inputs[1]->transform().localPosition();
+    brakeRestRecorded_ = true;
+}
+
+void VehicleController::SetSteeringWheelPicture(std::string picture) { steeringWheelPicture_ = std::move(picture); }
+void VehicleController::SetTiltSteering(bool on) { tiltSteering_ = on; }
+void VehicleController::SetSteeringWheel(bool on) { steeringWheel_ = on; }
+
+void VehicleController::ResetSteeringWheel() {
+    wheelTouched = false;
+    wheelAngle = 0.f;
+}
+
+// ---- inputs ----------------------------------------------------------------------------------
+
+float VehicleController::inputValue(size_t i) const {
+    if (i >= inputs.size()) return 0.f;
+    const InputControl* c = inputs[i].get();
+    if (!c || !c->enabled() || !c->pressed()) return 0.f;
+    return std::clamp(c->value(), 0.f, 1.f);
+}
+
+float VehicleController::throttleInput() const {
+    const float t = inputValue(0) - inputValue(1);
+    return invertedControls ? -t : t;
+}
+
+float VehicleController::steerInput() const {
+    float s = 0.f;
+    if (tiltSteering_)
+        s = engine().input().tilt();
+    else if (steeringWheel_)
+        s = maxWheelAngle > 0.f ? wheelAngle / maxWheelAngle : 0.f;
+    else
+        s = inputValue(3) - inputValue(2);
+    s = std::clamp(s, -1.f, 1.f);
+    return invertedControls ? -s : s;
+}
+
+float VehicleController::forwardSpeedKmh() const {
+    const Rigidbody* rb = gameObject().GetComponent<Rigidbody>();
+    if (!rb) return 0.f;
+    return glm::dot(rb->velocity(), rb->rotation() * kForward) * 3.6f;
+}
+
+// ---- the physics step ------------------------------------------------------------------------
+
+void VehicleController::OnEnable() { PhysicsWorld::of(engine()).addListener(*this, *this); }
+
+void VehicleController::OnDisable() {
+    if (PhysicsWorld* w = engine().service<PhysicsWorld>()) {
+        teardown(*w);
+        w->removeListener(*this);
+    }
+}
+
+void VehicleController::bodyRemoved(PhysicsWorld& w, btRigidBody* body) {
+    if (body == chassis_) teardown(w);
+}
+
+void VehicleController::teardown(PhysicsWorld& w) {
+    if (vehicle_) w.bullet().removeAction(vehicle_.get());
+    vehicle_.reset();
+    raycaster_.reset();
+    chassis_ = nullptr;
+}
+
+bool VehicleController::build(PhysicsWorld& w) {
+    Rigidbody* rb = gameObject().GetComponent<Rigidbody>();
+    if (!rb || !rb->isActiveAndEnabled() || rb->isKinematic || !rb->body()) return false;
+    btRigidBody* body = rb->body();
+    if (!wheelsMeasured_) {
+        // Wheel places are read once: the markers move with the wheels afterwards.
+        const Ref<GameObject>* markers[4] = {&wheelFL, &wheelFR, &wheelRL, &wheelRR};
+        const Transform& t = transform();
+        const glm::quat inv = glm::inverse(t.rotation());
+        for (int i = 0; i < 4; ++i) {
+            const GameObject* m = markers[i]->get();
+            if (!m) {
+                if (!warnedMissingWheel_) {
+                    engine().log().line("VehicleController on " + gameObject().name() +
+                                        ": wheel markers wheelFL, wheelFR, wheelRL and wheelRR must all be set");
+                    warnedMissingWheel_ = true;
+                }
+                return false;
+            }
+            wheelRest_[i] = inv * (m->transform().position() - t.position());
+            wheelRestRot_[i] = inv * m->transform().rotation();
+        }
+        wheelsMeasured_ = true;
+    }
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = suspensionStiffness;
+    tuning.m_suspensionCompression = suspensionCompression;
+    tuning.m_suspensionDamping = suspensionRelaxation;
+    tuning.m_maxSuspensionTravelCm = suspensionTravel * 100.f;
+    tuning.m_frictionSlip = frictionSlip;
+    // The default cap (6000 N) cannot carry a coach; four times the weight on one wheel can.
+    tuning.m_maxSuspensionForce = std::max(rb->mass, 1.f) * 9.81f * 4.f;
+    raycaster_ = std::make_unique<WheelRaycaster>(w.bullet(), body);
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, body, raycaster_.get());
+    vehicle_->setCoordinateSystem(0, 1, 2);
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 top = wheelRest_[i] + glm::vec3(0.f, suspensionRest, 0.f);
+        btWheelInfo& wi = vehicle_->addWheel(toBt(top), btVector3(0, -1, 0), btVector3(-1, 0, 0), suspensionRest,
+                                             wheelRadius, tuning, i < 2);
+        wi.m_rollInfluence = rollInfluence;
+    }
+    body->setActivationState(DISABLE_DEACTIVATION);
+    w.bullet().addAction(vehicle_.get());
+    chassis_ = body;
+    return true;
+}
+
+void VehicleController::beforePhysicsStep(PhysicsWorld& w, float dt) {
+    if (!vehicle_ && !build(w)) return;
+    const float throttle = inputAllowed_ ? throttleInput() : 0.f;
+    const float steer = inputAllowed_ ? steerInput() : 0.f;
+    const float handbrake = inputAllowed_ ? inputValue(4) : 0.f;
+
+    const float kmh = forwardSpeedKmh();
+    const float fast = topSpeed > 0.f ? std::clamp(std::abs(kmh) / topSpeed, 0.f, 1.f) : 0.f;
+    const float target = steer * maxSteerAngle * (1.f + (steerAtTopSpeed - 1.f) * fast);
+    const float turn = steerSpeed * dt;
+    steerAngle_ += std::clamp(target - steerAngle_, -turn, turn);
+    vehicle_->setSteeringValue(glm::radians(steerAngle_), 0);
+    vehicle_->setSteeringValue(glm::radians(steerAngle_), 1);
+
+    float drive = 0.f, brake = 0.f;
+    if (throttle > 0.f) {
+        if (kmh < -1.f)
+            brake = brakeTorque * throttle;
+        else if (kmh < topSpeed)
+            drive = motorTorque * throttle;
+    } else if (throttle < 0.f) {
+        if (kmh > 1.f)
+            brake = brakeTorque * -throttle;
+        else if (kmh > -reverseTopSpeed)
+            drive = -reverseTorque * -throttle;
+    } else {
+        brake = rollingResistance;
+    }
+    const float r = std::max(wheelRadius, 0.05f);
+    for (int i = 0; i < 4; ++i) {
+        const bool rear = i >= 2;
+        float e = rear ? drive : 0.f;
+        float b = brake;
+        if (rear && handbrake > 0.f) {
+            b = std::max(b, handbrakeTorque * handbrake);
+            e = 0.f;
+        }
+        // Bullet takes the drive as a force at the tyre and the brake as an impulse per step.
+        vehicle_->applyEngineForce(e / r, i);
+        vehicle_->setBrake(b / r * dt, i);
+    }
+}
+
+void VehicleController::afterPhysicsStep(PhysicsWorld&, float) {
+    if (!vehicle_) return;
+    const Rigidbody* rb = gameObject().GetComponent<Rigidbody>();
+    if (inputAllowed_ && rb) speed = 3.f * glm::length(rb->velocity());
+    if (auto* d = gameObject().GetComponent<DashboardReadings>()) {
+        const float kmh = std::abs(forwardSpeedKmh());
+        d->KMH = kmh;
+        d->Gear = forwardSpeedKmh() < -1.f ? -1.f : std::min(5.f, 1.f + std::floor(kmh / 15.f));
+        const float band = std::fmod(kmh, 15.f) / 15.f;
+        d->RPM = 800.f + (inputAllowed_ ? 4200.f * band : 0.f);
+    }
+    poseWheels();
+}
+
+void VehicleController::poseWheels() {
+    const Ref<GameObject>* markers[4] = {&wheelFL, &wheelFR, &wheelRL, &wheelRR};
+    const glm::quat body = transform().rotation();
+    for (int i = 0; i < 4; ++i) {
+        GameObject* m = markers[i]->get();
+        if (!m) continue;
+        vehicle_->updateWheelTransform(i, false);
+        const btWheelInfo& wi = vehicle_->getWheelInfo(i);
+        const glm::quat steerRot = glm::angleAxis(float(wi.m_steering), kUp);
+        const glm::quat spin = glm::angleAxis(float(wi.m_rotation), kRight);
+        m->transform().setPositionAndRotation(toGlm(wi.m_worldTransform.getOrigin()),
+                                              body * steerRot * spin * wheelRestRot_[i]);
+    }
+}
+
+} // namespace cl

@@ -1,0 +1,126 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+
+class btRaycastVehicle;
+class btVehicleRaycaster;
+
+namespace cl {
+
+class AudioSource;
+class InputControl;
+class Rigidbody;
+
+// Drives the Rigidbody on its object as a four-wheeled vehicle (Bullet's raycast vehicle).
+//
+// Wheels sit where the four marker objects are when the vehicle first drives; those objects
+// are then posed like the wheels (suspension, steering, spin). The rear wheels drive, the front
+// ones steer. Inputs, in order: accelerator, brake, steer left, steer right, handbrake; a
+// missing, disabled or unpressed one gives nothing. Throttle = accelerator - brake: against the
+// motion it brakes; from (nearly) standstill the brake reverses. Steering comes from tilt when
+// tilt steering is on, else from the on-screen wheel when that is on, else right - left; the
+// inverted flag negates throttle and steering from every source. Without input allowed the
+// driver has no effect and only rolling resistance acts.
+//
+// Torques are per wheel in newton-metres; speeds in km/h; angles in degrees.
+class VehicleController : public Component, public PhysicsStepListener {
+public:
+    VehicleController();
+    ~VehicleController() override;
+
+    Ref<GameObject> wheelFL, wheelFR, wheelRL, wheelRR;
+    std::vector<Ref<InputControl>> inputs;
+    // The object whose AudioSource plays the start-up sound (its "Play" operation, by name).
+    Ref<AudioSource> engineStartSound;
+
+    float motorTorque = 2000.f;      // each driven wheel
+    float reverseTorque = 1200.f;
+    float brakeTorque = 2000.f;      // each wheel
+    float handbrakeTorque = 4000.f;  // each rear wheel
+    float rollingResistance = 150.f;  // a light brake on every wheel while no pedal is held
+    float maxSteerAngle = 32.f;
+    float steerSpeed = 90.f;     // degrees per second the front wheels turn
+    float steerAtTopSpeed = 0.4f;  // share of maxSteerAngle left at top speed (less lock when fast)
+    float topSpeed = 60.f;
+    float reverseTopSpeed = 20.f;
+    float wheelRadius = 0.5f;
+    float suspensionRest = 0.3f;
+    float suspensionTravel = 0.25f;
+    float suspensionStiffness = 25.f;  // per unit of body mass
+    float suspensionCompression = 3.f;
+    float suspensionRelaxation = 4.f;
+    float frictionSlip = 1.6f;
+    float rollInfluence = 0.1f;
+    float maxWheelAngle = 450.f;  // on-screen wheel travel either side
+
+    bool invertedControls = false;
+    bool wheelTouched = false;
+    float wheelAngle = 0.f;
+
+    float cameraDistance = 12.f;
+    float cameraHeight = 4.5f;
+
+    // Three times the body's speed in units per second, refreshed every step while input is
+    // allowed and left as it was otherwise.
+    float speed = 0.f;
+
+    static void bind(Binder<VehicleController>& b);
+
+    void SetInputs(std::vector<InputControl*> list);
+    void StartEngine(int on);  // non-zero starts (with the start-up sound), 0 stops
+    void AllowInput(bool allow);
+    bool inputAllowed() const { return inputAllowed_; }
+    void TakeUpMobileControls();
+    bool brakeRestRecorded() const { return brakeRestRecorded_; }
+    glm::vec3 brakeRestPosition() const { return brakeRestPosition_; }
+    void SetSteeringWheelPicture(std::string picture);
+    const std::string& steeringWheelPicture() const { return steeringWheelPicture_; }
+    void SetTiltSteering(bool on);
+    void SetSteeringWheel(bool on);
+    bool tiltSteering() const { return tiltSteering_; }
+    bool steeringWheel() const { return steeringWheel_; }
+    void ResetSteeringWheel();
+
+    // What the driver asks for this step, after inversion: throttle and steer in -1..1.
+    float throttleInput() const;
+    float steerInput() const;
+    float forwardSpeedKmh() const;
+    float steerAngle() const { return steerAngle_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void beforePhysicsStep(PhysicsWorld& w, float dt) override;
+    void afterPhysicsStep(PhysicsWorld& w, float dt) override;
+    void bodyRemoved(PhysicsWorld& w, btRigidBody* body) override;
+
+private:
+    float inputValue(size_t i) const;
+    bool build(PhysicsWorld& w);
+    void teardown(PhysicsWorld& w);
+    void poseWheels();
+
+    bool inputAllowed_ = false;
+    bool tiltSteering_ = false;
+    bool steeringWheel_ = false;
+    std::string steeringWheelPicture_;
+    bool brakeRestRecorded_ = false;
+    glm::vec3 brakeRestPosition_{0.f};
+    float steerAngle_ = 0.f;
+
+    std::unique_ptr<btVehicleRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    btRigidBody* chassis_ = nullptr;
+    bool wheelsMeasured_ = false;
+    bool warnedMissingWheel_ = false;
+    glm::vec3 wheelRest_[4]{};      // wheel centres in the body's space
+    glm::quat wheelRestRot_[4]{};   // marker rotations relative to the body
+};
+
+} // namespace cl

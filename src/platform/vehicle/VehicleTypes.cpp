@@ -1,0 +1,16 @@
+#include "platform/vehicle/VehicleTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/DashboardReadings.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace cl {
+
+void registerVehicleTypes(TypeRegistry& types) {
+    types.add<VehicleController>("VehicleController");
+    types.add<ChaseCamera>("ChaseCamera");
+    types.add<DashboardReadings>("DashboardReadings");
+}
+
+} // namespace cl

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace cl {
+
+class TypeRegistry;
+
+// TrafficController, lightChange, blinkidicator, LearningLevelChecks, TutorialController.
+void registerTrafficTypes(TypeRegistry& t);
+
+} // namespace cl

@@ -1,0 +1,310 @@
+#!/usr/bin/env python3
+"""Synthesises the game's sound clips (16-bit mono PCM WAV, 22050 Hz) into content/sounds/.
+
+Every clip is made from fixed numbers and seeded noise, so re-running gives the same bytes.
+Looping clips (indicator, reverse beeper, wiper, music) are cut to whole cycles so the loop
+point is seamless.
+"""
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+RATE = 22050
+
+
+def silence(seconds):
+    return [0.0] * int(round(seconds * RATE))
+
+
+def tone(freq, seconds, amp=1.0, shape="sine", phase=0.0):
+    n = int(round(seconds * RATE))
+    out = []
+    for i in range(n):
+        t = i / RATE
+        x = (freq * t + phase) % 1.0
+        if shape == "sine":
+            v = math.sin(2 * math.pi * x)
+        elif shape == "square":
+            v = 1.0 if x < 0.5 else -1.0
+        elif shape == "saw":
+            v = 2.0 * x - 1.0
+        else:  # triangle
+            v = 4.0 * abs(x - 0.5) - 1.0
+        out.append(amp * v)
+    return out
+
+
+def noise(seconds, rng, amp=1.0):
+    return [amp * rng.uniform(-1.0, 1.0) for _ in range(int(round(seconds * RATE)))]
+
+
+def lowpass(x, cutoff):
+    a = 1.0 - math.exp(-2 * math.pi * cutoff / RATE)
+    y, out = 0.0, []
+    for v in x:
+        y += a * (v - y)
+        out.append(y)
+    return out
+
+
+def highpass(x, cutoff):
+    low = lowpass(x, cutoff)
+    return [a - b for a, b in zip(x, low)]
+
+
+def bandpass(x, lo, hi):
+    return lowpass(highpass(x, lo), hi)
+
+
+def envelope(x, attack, release, hold_to_end=False):
+    n = len(x)
+    a = max(1, int(attack * RATE))
+    r = max(1, int(release * RATE))
+    out = []
+    for i, v in enumerate(x):
+        g = 1.0
+        if i < a:
+            g = i / a
+        if not hold_to_end and i > n - r:
+            g *= max(0.0, (n - i) / r)
+        out.append(v * g)
+    return out
+
+
+def decay(x, tau):
+    return [v * math.exp(-i / (tau * RATE)) for i, v in enumerate(x)]
+
+
+def mix(*parts):
+    n = max(len(p) for p in parts)
+    out = [0.0] * n
+    for p in parts:
+        for i, v in enumerate(p):
+            out[i] += v
+    return out
+
+
+def place(base, part, at_seconds):
+    start = int(round(at_seconds * RATE))
+    need = start + len(part)
+    if need > len(base):
+        base = base + [0.0] * (need - len(base))
+    for i, v in enumerate(part):
+        base[start + i] += v
+    return base
+
+
+def fit(x, seconds):
+    n = int(round(seconds * RATE))
+    return (x + [0.0] * n)[:n]
+
+
+def normalise(x, peak):
+    m = max(abs(v) for v in x) or 1.0
+    return [v * peak / m for v in x]
+
+
+def note(midi):
+    return 440.0 * 2 ** ((midi - 69) / 12)
+
+
+def write(folder, name, samples):
+    path = os.path.join(folder, name)
+    frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767))))) for v in samples)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+    return path
+
+
+# ---- the clips ---------------------------------------------------------------------------------
+
+def click_sound(rng, freq, seconds, tau):
+    body = decay(tone(freq, seconds), tau)
+    snap = decay(highpass(noise(seconds, rng), 2000), tau / 3)
+    return envelope(mix(body, [0.6 * v for v in snap]), 0.001, 0.005)
+
+
+def indicator_tick(rng):
+    # A relay's tick and tock, 0.3 s apart: one loop is one 0.6 s blink cycle.
+    tick = click_sound(rng, 2400, 0.03, 0.006)
+    tock = click_sound(rng, 1700, 0.03, 0.006)
+    x = place(silence(0.6), tick, 0.0)
+    x = place(x, [0.8 * v for v in tock], 0.3)
+    return normalise(fit(x, 0.6), 0.7)
+
+
+def light_click(rng):
+    return normalise(click_sound(rng, 1200, 0.08, 0.012), 0.8)
+
+
+def ui_click(rng):
+    return normalise(click_sound(rng, 3000, 0.035, 0.005), 0.6)
+
+
+def horn(rng):
+    a = tone(370, 1.0, 1.0, "square")
+    b = tone(466, 1.0, 0.8, "square")
+    x = lowpass(mix(a, b), 1800)
+    return normalise(envelope(x, 0.02, 0.08), 0.8)
+
+
+def bell(freq, seconds):
+    return decay(mix(tone(freq, seconds), tone(2 * freq, seconds, 0.35), tone(3.01 * freq, seconds, 0.12)), 0.35)
+
+
+def parking_chime(rng):
+    x = place(silence(1.2), envelope(bell(note(76), 0.8), 0.003, 0.05), 0.0)
+    x = place(x, envelope(bell(note(72), 0.9), 0.003, 0.2), 0.3)
+    return normalise(fit(x, 1.2), 0.75)
+
+
+def radio(rng, index):
+    # Static, a squelch, then a pattern of "speech" chirps and beeps of its own, then a squelch.
+    patterns = [
+        [(0.10, 880, 0.08), (0.25, 880, 0.08), (0.40, 1320, 0.20)],
+        [(0.10, 660, 0.30), (0.50, 990, 0.10), (0.65, 990, 0.10)],
+        [(0.10, 1200, 0.06), (0.20, 1000, 0.06), (0.30, 800, 0.06), (0.40, 600, 0.25)],
+        [(0.10, 520, 0.15), (0.30, 780, 0.15), (0.50, 520, 0.15), (0.70, 1040, 0.15)],
+        [(0.10, 1500, 0.40), (0.60, 750, 0.40)],
+    ]
+    length = 1.3 + 0.1 * index
+    x = bandpass(noise(length, rng, 0.18), 400, 3000)
+    squelch = envelope(bandpass(noise(0.08, rng), 1000, 4000), 0.002, 0.03)
+    x = place(x, squelch, 0.0)
+    voice_rng = random.Random(1000 + index)
+    t = 0.15
+    while t < length - 0.45:
+        syllable = 0.08 + 0.1 * voice_rng.random()
+        pitch = 140 + 80 * voice_rng.random()
+        buzz = bandpass(tone(pitch, syllable, 1.0, "saw"), 300, 2500)
+        x = place(x, envelope([0.5 * v for v in buzz], 0.01, 0.03), t)
+        t += syllable + 0.03
+    for at, freq, dur in patterns[index]:
+        x = place(x, envelope(tone(freq, dur, 0.45), 0.005, 0.01), 0.05 + at * (length - 0.3))
+    x = place(x, squelch, length - 0.1)
+    return normalise(fit(x, length), 0.75)
+
+
+def engine_start(rng):
+    crank_len, run_len = 0.9, 0.9
+    n = int(crank_len * RATE)
+    rumble = lowpass(noise(crank_len, rng), 300)
+    crank = [v * (0.55 + 0.45 * math.sin(2 * math.pi * 11 * i / RATE)) for i, v in enumerate(rumble)]
+    # The engine catches: a rising, then settling, low sawtooth with a rough edge.
+    run, phase = [], 0.0
+    m = int(run_len * RATE)
+    for i in range(m):
+        t = i / m
+        freq = 28 + 40 * min(1.0, t * 3) - 14 * max(0.0, t - 0.33)
+        phase = (phase + freq / RATE) % 1.0
+        run.append(2 * phase - 1)
+    run = lowpass(mix(run, lowpass(noise(run_len, rng, 0.4), 500)), 700)
+    run = envelope(run, 0.05, 0.25)
+    x = crank + [0.0] * m
+    x = place(x, [1.3 * v for v in run], crank_len - 0.05)
+    return normalise(envelope(fit(x, crank_len + run_len), 0.01, 0.05), 0.8)
+
+
+def reverse_beep(rng):
+    beep = envelope(tone(1000, 0.5, 1.0, "square"), 0.005, 0.01)
+    return normalise(fit(lowpass(beep, 4000), 1.0), 0.6)
+
+
+def brake(rng):
+    hiss = highpass(noise(0.8, rng), 3000)
+    x = [v * math.exp(-i / (0.25 * RATE)) for i, v in enumerate(hiss)]
+    return normalise(envelope(x, 0.005, 0.05), 0.6)
+
+
+def wiper(rng):
+    # One sweep across and back in 1.5 s: rubber on glass, loudest mid-stroke, a thump at each end.
+    length = 1.5
+    rub = bandpass(noise(length, rng), 200, 1500)
+    x = [v * abs(math.sin(2 * math.pi * i / (length * RATE))) ** 0.7 for i, v in enumerate(rub)]
+    thump = decay(lowpass(noise(0.06, rng), 200), 0.015)
+    x = place(x, [2.0 * v for v in thump], 0.0)
+    x = place(x, [2.0 * v for v in thump], length / 2)
+    return normalise(fit(x, length), 0.6)
+
+
+def music_loop(rng):
+    # 120 beats a minute, four bars of four: exactly 8 s, so the loop point falls on a beat.
+    beat = 0.5
+    melody = [72, 74, 76, 79, 76, 74, 72, 67, 69, 72, 74, 72, 69, 67, 64, 67,
+              72, 74, 76, 79, 81, 79, 76, 74, 72, 74, 76, 74, 72, 71, 72, None]
+    bass = [48, 48, 43, 43, 45, 45, 41, 43]
+    x = silence(8.0)
+    for i, m in enumerate(melody):
+        if m is None:
+            continue
+        n = envelope(tone(note(m), beat / 2 * 0.95, 0.35, "triangle"), 0.01, 0.06)
+        x = place(x, n, i * beat / 2)
+    for i, m in enumerate(bass):
+        n = decay(tone(note(m), beat * 2 * 0.98, 0.3, "sine"), 0.6)
+        x = place(x, envelope(n, 0.01, 0.05), i * beat * 2)
+    for i in range(16):
+        hat = decay(highpass(noise(0.05, rng), 5000), 0.01)
+        x = place(x, [0.12 * v for v in hat], i * beat + beat / 2)
+    return normalise(fit(x, 8.0), 0.6)
+
+
+def instructions(rng):
+    # A speaking voice stand-in: syllables of a vowel-filtered buzz with a falling intonation.
+    x = silence(3.0)
+    voice_rng = random.Random(7)
+    t = 0.1
+    while t < 2.8:
+        if voice_rng.random() < 0.12:
+            t += 0.2  # a pause between words
+            continue
+        dur = 0.1 + 0.12 * voice_rng.random()
+        pitch = 180 - 30 * (t / 3.0) + 20 * voice_rng.random()
+        lo = 250 + 500 * voice_rng.random()
+        syl = bandpass(tone(pitch, dur, 1.0, "saw"), lo, lo + 1500)
+        x = place(x, envelope(syl, 0.02, 0.04), t)
+        t += dur + 0.02
+    return normalise(fit(x, 3.0), 0.7)
+
+
+def win(rng):
+    x = silence(2.0)
+    for i, m in enumerate([60, 64, 67, 72]):
+        x = place(x, envelope(tone(note(m), 0.18, 0.5, "square"), 0.005, 0.04), i * 0.15)
+    for m in (72, 76, 79):
+        x = place(x, envelope(decay(tone(note(m), 1.3, 0.35, "triangle"), 0.6), 0.01, 0.3), 0.65)
+    return normalise(lowpass(fit(x, 2.0), 5000), 0.75)
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "sounds")
+    os.makedirs(folder, exist_ok=True)
+    clips = {
+        "indicator_tick.wav": indicator_tick,
+        "light_click.wav": light_click,
+        "horn.wav": horn,
+        "parking_chime.wav": parking_chime,
+        "engine_start.wav": engine_start,
+        "reverse_beep.wav": reverse_beep,
+        "brake.wav": brake,
+        "wiper.wav": wiper,
+        "music_loop.wav": music_loop,
+        "instructions.wav": instructions,
+        "win.wav": win,
+        "click.wav": ui_click,
+    }
+    for k in range(5):
+        clips["radio_%d.wav" % k] = (lambda rng, k=k: radio(rng, k))
+    for seed, (name, make) in enumerate(sorted(clips.items())):
+        path = write(folder, name, make(random.Random(seed + 1)))
+        print("%-20s %7d bytes" % (name, os.path.getsize(path)))
+
+
+if __name__ == "__main__":
+    main()

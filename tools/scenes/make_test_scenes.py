@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""Writes the test scenes of content/scenes (the level test scene, the shared environment and the
+start scene). The JSON files are the source of truth for the game; this script only saves typing
+when the layout of the test level changes. Run from the repository root."""
+import json
+
+objects = []
+
+
+def obj(id, name=None, parent=None, active=True, components=None, **kw):
+    o = {"id": id}
+    if name and name != id:
+        o["name"] = name
+    if parent:
+        o["parent"] = parent
+    if not active:
+        o["active"] = False
+    o.update(kw)
+    if components:
+        o["components"] = components
+    objects.append(o)
+    return id
+
+
+def rect(anchor, size, offset=(0, 0)):
+    ax, ay = anchor
+    w, h = size
+    ox, oy = offset
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": [ax, ay], "anchorMax": [ax, ay],
+        "offsetMin": [ox - w / 2, oy - h / 2], "offsetMax": [ox + w / 2, oy + h / 2]}}
+
+
+def stretch(amin=(0, 0), amax=(1, 1)):
+    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax)}}
+
+
+def text(t, size=28, color=(1, 1, 1, 1), align="center"):
+    return {"type": "Text", "fields": {"text": t, "fontSize": size, "color": list(color), "alignment": align}}
+
+
+def image(color=(1, 1, 1, 1), picture=None, **f):
+    fields = {"color": list(color)}
+    if picture:
+        fields["picture"] = picture
+    fields.update(f)
+    return {"type": "Image", "fields": fields}
+
+
+def call(target, component, op, arg=None):
+    c = {"target": {"ref": target}, "component": component, "op": op}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def button(*calls):
+    return {"type": "Button", "fields": {"onClick": list(calls)}}
+
+
+def gc(op, arg=None):
+    return call("gc", "GameControllerScript", op, arg)
+
+
+def labelled_button(id, name, parent, anchor, size, offset, label, calls, color=(0.15, 0.35, 0.75, 0.95),
+                    active=True, extra=None):
+    comps = [rect(anchor, size, offset), image(color), button(*calls)] + (extra or [])
+    obj(id, name, parent, active, comps)
+    obj(id + "_label", "Label", id, True, [stretch(), text(label, 24)])
+    return id
+
+
+# --- the level test scene -----------------------------------------------------------------------
+objects.clear()
+vehicles = []
+for v in range(3):
+    vehicles.append({k: {"template": f"templates/vehicles/{f}_{v}.json"}
+                     for k, f in [("RootVehicle", "coach"), ("TowVehicle", "tow"),
+                                  ("LuggageCarrierVehicle", "luggage"), ("CarCarrierVehicle", "carrier")]})
+
+obj("spawn", "SpawnPoint", position=[0, 1.2, 0], components=[{"type": "InstPoint"}])
+obj("camera", "CameraRig", active=False, position=[0, 4, -10], components=[
+    {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.3, "farClip": 600, "depth": 0}},
+    {"type": "ChaseCamera", "fields": {"distance": 12, "height": 5, "smoothing": 6}},
+    {"type": "AudioListener"}])
+obj("music", "Music", components=[
+    {"type": "AudioSource", "fields": {"clip": "sounds/music_loop.wav", "loop": True, "volume": 0.6,
+                                        "spatialBlend": 0}}])
+obj("voice", "Instructions", components=[
+    {"type": "AudioSource", "fields": {"clip": "sounds/instructions.wav", "volume": 1, "spatialBlend": 0}}])
+obj("points", "PointsController", components=[{"type": "PointsController"}])
+
+obj("canvas", "Canvas", components=[{"type": "Canvas", "fields": {"sortingOrder": 0}}])
+# Heads-up display.
+obj("hud", "HUD", "canvas")
+obj("timer", "Timer", "hud", True, [rect((0.5, 0), (220, 56), (0, 44)), text("360", 44)])
+obj("timerFillBack", "TimerFillBack", "hud", True, [rect((0.5, 0), (320, 14), (0, 84)), image((0, 0, 0, 0.45))])
+obj("timerFill", "TimerFill", "hud", True, [rect((0.5, 0), (320, 14), (0, 84)),
+                                           image((0.2, 0.9, 0.3, 1), fillMethod="horizontal")])
+obj("leftImg", "LeftIndImage", "hud", False, [rect((0, 0), (64, 64), (60, 50)), image((0.1, 1, 0.2, 1), "left_indicator.png")])
+obj("rightImg", "RightIndImage", "hud", False, [rect((0, 0), (64, 64), (134, 50)), image((0.1, 1, 0.2, 1), "right_indicator.png")])
+obj("doubleImg", "DoubleIndImage", "hud", False, [rect((0, 0), (64, 64), (208, 50)), image((1, 0.3, 0.1, 1), "hazard.png")])
+obj("lightsImg", "FullLightsImage", "hud", False, [rect((0, 0), (64, 64), (282, 50)), image((0.3, 0.6, 1, 1), "headlights.png")])
+obj("feedback", "ImmedFeedback", "hud", False, [rect((0.5, 0), (700, 48), (0, 130)), text("", 34)])
+obj("parkImg", "ParkingImage", "hud", False, [rect((0.5, 0.5), (420, 70), (0, -120)), image((0.05, 0.35, 0.8, 0.9)),
+                                               text("Hold the coach in the bay", 28)])
+obj("reverseImg", "ReverseParking", "hud", False, [rect((0.5, 0.5), (420, 70), (0, -40)), image((0.8, 0.4, 0.05, 0.9)),
+                                                   text("Reverse into the bay", 28)])
+labelled_button("pauseBtn", "PauseButton", "hud", (1, 0), (96, 96), (-64, 60), "II", [gc("pauseGame")])
+
+# On-screen controls: the driving inputs 0..4, the engine button 5, then the other buttons.
+obj("controls", "Controls", "canvas")
+drive = [("accel", "Accelerator", (1, 1), (150, 200), (-95, -120), "GO", (0.15, 0.6, 0.2, 0.9)),
+         ("brake", "Brake", (1, 1), (150, 150), (-265, -95), "STOP", (0.7, 0.15, 0.15, 0.9)),
+         ("right", "SteerRight", (0, 1), (150, 150), (265, -95), ">", (0.2, 0.2, 0.25, 0.85)),
+         ("left", "SteerLeft", (0, 1), (150, 150), (95, -95), "<", (0.2, 0.2, 0.25, 0.85)),
+         ("handbrake", "Handbrake", (1, 1), (130, 90), (-425, -65), "P", (0.5, 0.3, 0.1, 0.9))]
+control_ids = []
+for id, name, anchor, size, off, label, color in drive:
+    obj(id, name, "controls", False, [rect(anchor, size, off), image(color), {"type": "Button"}, {"type": "InputControl"}])
+    obj(id + "_label", "Label", id, True, [stretch(), text(label, 34)])
+    control_ids.append(id)
+control_ids.append(labelled_button("engine", "EngineButton", "controls", (0.5, 1), (260, 110), (0, -90), "START ENGINE",
+                                   [gc("toggleEngine")], (0.85, 0.55, 0.05, 0.95), active=False))
+small = [("leftIndBtn", "LeftIndicator", "<<", gc("leftInd")),
+         ("rightIndBtn", "RightIndicator", ">>", gc("rightInd")),
+         ("hazardBtn", "Hazard", "/!\\", gc("doubleInd")),
+         ("lightsBtn", "Lights", "Lights", gc("frontLights")),
+         ("hornBtn", "Horn", "Horn", gc("playSound", 3)),
+         ("wiperBtn", "Wiper", "Wiper", gc("playSound", 2)),
+         ("radioBtn", "Radio", "Radio", gc("playSound", 4)),
+         ("reverseBtn", "ReverseSound", "R", gc("playSound", 0))]
+for i, (id, name, label, c) in enumerate(small):
+    control_ids.append(labelled_button(id, name, "controls", (1, 0), (96, 64), (-60, 170 + 72 * i) if i < 4 else (-164, 170 + 72 * (i - 4)),
+                                       label, [c], (0.1, 0.1, 0.15, 0.8), active=False))
+
+# Intro.
+obj("intro", "Intro", "canvas", True, [rect((0.5, 0.5), (760, 300)), image((0, 0, 0, 0.6))])
+obj("introText", "Objective", "intro", True, [stretch((0, 0), (1, 0.65)),
+                                              text("Start the engine, drive along the road and park in the marked bay.", 30)])
+labelled_button("skip", "Skip", "intro", (0.5, 1), (220, 70), (0, -60), "Skip", [gc("skipCutScene")])
+
+
+def panel(id, name, title, color=(0.02, 0.04, 0.1, 0.85)):
+    obj(id, name, "canvas", False, [stretch(), image(color)])
+    obj(id + "_title", "Title", id, True, [rect((0.5, 0), (800, 80), (0, 110)), text(title, 56)])
+    return id
+
+
+panel("pause", "Pause", "Paused")
+labelled_button("pMenu", "Menu", "pause", (0.5, 0.5), (260, 80), (-300, 160), "Menu", [gc("pauseElements", 0)])
+labelled_button("pRestart", "Restart", "pause", (0.5, 0.5), (260, 80), (0, 160), "Restart", [gc("pauseElements", 1)])
+labelled_button("pResume", "Resume", "pause", (0.5, 0.5), (260, 80), (300, 160), "Resume", [gc("pauseElements", 2)])
+obj("pLevelLabel", "LevelLabel", "pause", True, [rect((0.5, 0), (300, 50), (-60, 180)), text("Level", 34, align="right")])
+obj("pLevel", "LevelNumber", "pause", True, [rect((0.5, 0), (80, 50), (60, 180)), text("1", 34, align="left")])
+obj("pMode", "ModeImage", "pause", True, [rect((0.5, 0), (90, 90), (180, 180)), image((1, 1, 1, 1), "mode_learning.png")])
+obj("pControlsLabel", "ControlsLabel", "pause", True, [rect((0.5, 0.5), (300, 50), (-170, -40)), text("Steering", 30, align="right")])
+obj("pControls", "ControlsType", "pause", True, [rect((0.5, 0.5), (300, 60), (170, -40)), image((0.9, 0.9, 0.95, 1)),
+                                                 {"type": "Dropdown", "fields": {
+                                                     "options": ["Buttons", "Steering wheel", "Tilt"],
+                                                     "onValueChanged": [gc("ChangeControlType")]}}])
+obj("pSoundLabel", "SoundLabel", "pause", True, [rect((0.5, 0.5), (300, 50), (-170, 40)), text("Sound", 30, align="right")])
+obj("pSound", "Sound", "pause", True, [rect((0.5, 0.5), (64, 64), (60, 40)), image((0.9, 0.9, 0.95, 1)),
+                                       {"type": "Toggle", "fields": {"isOn": True,
+                                                                    "onValueChanged": [gc("ChangeSoundStatus")]}}])
+objects[-1]["components"].append({"type": "PauseMenuController", "fields": {
+    "LevelNumberText": [{"ref": "pLevel"}], "ModeImage": [{"ref": "pMode"}], "ModeImageSprite": "mode_learning.png"}})
+
+panel("gameover", "GameOver", "Time is up", (0.2, 0.02, 0.02, 0.85))
+labelled_button("goMenu", "Menu", "gameover", (0.5, 0.5), (260, 80), (-150, 120), "Menu", [gc("gameOverMenu", 0)])
+labelled_button("goRetry", "Retry", "gameover", (0.5, 0.5), (260, 80), (150, 120), "Retry", [gc("gameOverMenu", 1)])
+
+panel("clear", "LevelClear", "Level cleared", (0.02, 0.12, 0.04, 0.88))
+rows = [("lcScore", "Score", "Completion"), ("lcTime", "Time", "Time bonus"), ("lcTimeMulti", "TimeMulti", "Seconds left"),
+        ("lcTip", "Tip", "Tips"), ("lcTipMulti", "TipMulti", "Good moves"), ("lcTotal", "TotalScore", "Total")]
+for i, (id, name, label) in enumerate(rows):
+    obj(id + "_label", name + "Label", "clear", True, [rect((0.5, 0), (360, 44), (-200, 200 + 52 * i)), text(label, 30, align="right")])
+    obj(id, name, "clear", True, [rect((0.5, 0), (240, 44), (140, 200 + 52 * i)), text("0", 30, (1, 0.9, 0.3, 1), "left")])
+obj("lcReward", "RewardOrUnavailability", "clear", False, [rect((0.5, 0), (600, 44), (0, 520)), text("", 30)])
+labelled_button("lcDouble", "DoubleReward", "clear", (0.5, 1), (300, 70), (0, -150), "Watch video: +1000",
+                [call("clear", "LevelClear", "CallDoubleReward")], (0.8, 0.5, 0.05, 0.95))
+labelled_button("lcMenu", "Menu", "clear", (0.5, 1), (220, 70), (-260, -60), "Menu", [gc("levelClearMenu", 0)])
+labelled_button("lcRetry", "Retry", "clear", (0.5, 1), (220, 70), (0, -60), "Retry", [gc("levelClearMenu", 1)])
+labelled_button("lcNext", "Next", "clear", (0.5, 1), (220, 70), (260, -60), "Next", [gc("levelClearMenu", 2)])
+for o in objects:
+    if o["id"] == "clear":
+        o["components"].append({"type": "LevelClear", "fields": {
+            "Score": {"ref": "lcScore"}, "Time": {"ref": "lcTime"}, "TimeMulti": {"ref": "lcTimeMulti"},
+            "Tip": {"ref": "lcTip"}, "TipMulti": {"ref": "lcTipMulti"}, "TotalScore": {"ref": "lcTotal"},
+            "RewardOrUnavailability": {"ref": "lcReward"}, "DoubleReward": {"ref": "lcDouble"}}})
+
+obj("nointernet", "NoInternet", "canvas", False, [rect((0.5, 0.5), (500, 80)), image((0.3, 0, 0, 0.9)), text("No internet connection", 30)])
+obj("rewind", "RewindCanvas", "canvas", False, [stretch(), image((0, 0, 0.2, 0.6))])
+obj("watch", "WatchVideo", "canvas", False, [rect((0.5, 0.5), (500, 80)), image((0.2, 0.2, 0, 0.9)), text("Watch a video for a rewind", 30)])
+obj("loading", "Loading", "canvas", False, [stretch(), image((0.03, 0.03, 0.05, 1)), text("Loading...", 48)])
+
+obj("gc", "GameController", components=[{"type": "GameControllerScript", "fields": {
+    "RequiredVehicleInLevel": 0, "levelTimer": 360, "LevelCompleteScore": 5000, "cutSceneSubsTime": 5,
+    "engineButton": 5, "truckArray": vehicles, "instPoint": {"ref": "spawn"}, "cameraObj": {"ref": "camera"},
+    "controls": [{"ref": i} for i in control_ids] + [{"ref": "pauseBtn"}],
+    "_controlsSelection": {"ref": "pControls"}, "_textureForSteering": "steering_wheel.png",
+    "objectiveElements": [{"ref": "intro"}], "pauseDialogue": {"ref": "pause"}, "levelClearDialogue": {"ref": "clear"},
+    "gameOverDialogue": {"ref": "gameover"}, "Loadingcanvas": {"ref": "loading"}, "NoInternetCanvas": {"ref": "nointernet"},
+    "rewindcanvas": {"ref": "rewind"}, "watchvideo": {"ref": "watch"},
+    "gameTime": {"ref": "timer"}, "GameTimerFill": {"ref": "timerFill"},
+    "Green": [0.2, 1, 0.3, 1], "Orange": [1, 0.6, 0.1, 1], "Red": [1, 0.15, 0.1, 1],
+    "ImmedFeedback": {"ref": "feedback"}, "FullLightsImage": {"ref": "lightsImg"}, "LeftIndImage": {"ref": "leftImg"},
+    "RightIndImage": {"ref": "rightImg"}, "DoubleIndImage": {"ref": "doubleImg"}, "parkingImage": {"ref": "parkImg"},
+    "reverseParkingShow": {"ref": "reverseImg"}, "bgMusic": {"ref": "music"}, "winningSound": "sounds/win.wav",
+    "instructions": {"ref": "voice"}, "_levClear": {"ref": "clear"}, "_pointsController": {"ref": "points"}}}])
+
+with open("content/scenes/level_test.json", "w") as f:
+    json.dump({"name": "2_LevelTest", "objects": objects}, f, indent=1)
+    f.write("\n")
+
+# --- the shared environment ---------------------------------------------------------------------
+objects.clear()
+obj("sun", "Sun", rotation=[50, 30, 0], components=[
+    {"type": "SunLight", "fields": {"color": [1, 0.96, 0.88, 1], "intensity": 1.1, "ambient": [0.42, 0.45, 0.5, 1], "shadows": True}},
+    {"type": "Environment", "fields": {"skyTop": [0.28, 0.5, 0.85, 1], "skyBottom": [0.78, 0.86, 0.95, 1],
+                                        "fogColor": [0.76, 0.84, 0.92, 1], "fogStart": 80, "fogEnd": 420}}])
+obj("ground", "Ground", position=[0, -0.5, 0], components=[
+    {"type": "BoxCollider", "fields": {"size": [800, 1, 800]}},
+    {"type": "MeshRenderer", "fields": {"shape": "box", "size": [800, 1, 800], "color": [0.36, 0.55, 0.27, 1]}}])
+obj("road", "Road", position=[0, 0.01, 150], components=[
+    {"type": "MeshRenderer", "fields": {"shape": "plane", "size": [12, 1, 400], "color": [0.22, 0.22, 0.24, 1]}}])
+for i in range(20):
+    obj(f"line{i}", "RoadLine", position=[0, 0.02, -40 + i * 20], components=[
+        {"type": "MeshRenderer", "fields": {"shape": "plane", "size": [0.3, 1, 8], "color": [0.95, 0.95, 0.9, 1]}}])
+for i in range(16):
+    side = -1 if i % 2 == 0 else 1
+    z = -30 + (i // 2) * 45
+    obj(f"house{i}", "House", position=[side * (22 + (i % 3) * 6), 4, z], rotation=[0, (i * 37) % 90, 0], components=[
+        {"type": "MeshRenderer", "fields": {"shape": "box", "size": [10, 8, 12],
+                                            "color": [[0.85, 0.8, 0.7, 1], [0.75, 0.45, 0.35, 1], [0.6, 0.65, 0.75, 1]][i % 3]}},
+        {"type": "BoxCollider", "fields": {"size": [10, 8, 12]}}])
+for i in range(24):
+    side = -1 if i % 2 else 1
+    obj(f"tree{i}", "Tree", position=[side * (11 + (i * 7) % 5), 0, -20 + i * 14], components=[])
+    obj(f"trunk{i}", "Trunk", f"tree{i}", position=[0, 1.5, 0], components=[
+        {"type": "MeshRenderer", "fields": {"shape": "cylinder", "size": [0.5, 3, 0.5], "color": [0.45, 0.3, 0.18, 1]}}])
+    obj(f"crown{i}", "Crown", f"tree{i}", position=[0, 4.2, 0], components=[
+        {"type": "MeshRenderer", "fields": {"shape": "sphere", "size": [3.2, 3.2, 3.2], "color": [0.18, 0.45, 0.2, 1]}}])
+
+with open("content/scenes/environment.json", "w") as f:
+    json.dump({"name": "42_Environment", "objects": objects}, f, indent=1)
+    f.write("\n")
+
+# --- the start scene and the menu stand-in --------------------------------------------------------
+
+
+def title_screen(name, title, buttons, extra_objects=()):
+    objects.clear()
+    for o in extra_objects:
+        objects.append(o)
+    obj("camera", "Camera", position=[0, 3, -8], components=[
+        {"type": "Camera", "fields": {"fieldOfView": 60, "clearColor": [0.1, 0.2, 0.35, 1]}}])
+    obj("canvas", "Canvas", components=[{"type": "Canvas"}])
+    obj("bg", "Background", "canvas", True, [stretch(), image((0.06, 0.12, 0.25, 1))])
+    obj("title", "Title", "canvas", True, [rect((0.5, 0), (900, 120), (0, 160)), text(title, 72, (1, 0.85, 0.2, 1))])
+    for i, (id, label, index) in enumerate(buttons):
+        obj(id, label.replace(" ", ""), "canvas", True, [rect((0.5, 0), (420, 84), (0, 320 + 104 * i)),
+                                                        image((0.15, 0.35, 0.75, 0.95)),
+                                                        {"type": "SceneLink", "fields": {"sceneIndex": index}},
+                                                        button(call(id, "SceneLink", "Load"))])
+        obj(id + "_label", "Label", id, True, [stretch(), text(label, 34)])
+    with open(f"content/scenes/{name}.json", "w") as f:
+        json.dump({"name": name, "objects": objects}, f, indent=1)
+        f.write("\n")
+
+
+services = [{"id": "analytics", "name": "Analytics", "components": [{"type": "CustomAnalytics"}]},
+            {"id": "ads", "name": "AdManager", "components": [{"type": "AdManager"}]}]
+title_screen("start", "COACHLINE", [("play", "Play", 1)], services)
+title_screen("menu", "Choose a level", [("lvl2", "Driving test", 2), ("lvl3", "Signals and lights", 3),
+                                        ("lvl4", "Park and clear", 4)])
