@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "level/GameControllerScript.h"
 #include "platform/audio/AudioDevice.h"
@@ -75,19 +73,7 @@ TEST_F(Level, IntroEndsByTimeoutOrSkipAndWaitsForTheEngine) {
 }
 
 TEST_F(Level, ZeroIntroTimePassesStraightToWaiting) {
-    // The shipped level with its intro time authored to 0.
-    std::ifstream in(std::string(COACHLINE_SOURCE_DIR) + "/content/scenes/level_test.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string scene = text.str();
-    const std::string from = "\"cutSceneSubsTime\": 5";
-    ASSERT_NE(scene.find(from), std::string::npos);
-    scene.replace(scene.find(from), from.size(), "\"cutSceneSubsTime\": 0");
-    const std::string path = ::testing::TempDir() + "level_no_intro.json";
-    std::ofstream(path) << scene;
-    std::string err;
-    ASSERT_TRUE(e().scenes().openNow(path, false, 2, err)) << err;
-    frames(1);
+    openLevelWith({{"\"cutSceneSubsTime\": 5", "\"cutSceneSubsTime\": 0"}});
     EXPECT_EQ(state(), GameState::isWaitForStart) << "no user action needed";
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/runner/Session.h"
 #include "platform/core/Codec.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/store/PrefsStore.h"
 
 namespace cl::test {
@@ -32,6 +37,25 @@ protected:
         session->frame();
     }
     void open(const std::string& scene) { open(scene, settings()); }
+    // The shipped level test scene with some authored text replaced (a small fixture that shows
+    // one rule), opened at once under the given build index.
+    void openLevelWith(const std::vector<std::pair<std::string, std::string>>& edits, int buildIndex = 2) {
+        std::ifstream in(std::string(COACHLINE_SOURCE_DIR) + "/content/scenes/level_test.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string scene = text.str();
+        for (const auto& [from, to] : edits) {
+            const size_t at = scene.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            scene.replace(at, from.size(), to);
+        }
+        const std::string path = ::testing::TempDir() + "level_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+        std::ofstream(path) << scene;
+        std::string err;
+        ASSERT_TRUE(e().scenes().openNow(path, false, buildIndex, err)) << err;
+        frames(1);
+    }
     Engine& e() { return session->engine(); }
     PrefsStore& store() { return e().store(); }
     void frames(int n) {

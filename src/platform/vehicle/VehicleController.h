@@ -36,7 +36,7 @@ public:
 
     Ref<GameObject> wheelFL, wheelFR, wheelRL, wheelRR;
     std::vector<Ref<InputControl>> inputs;
-    // The object whose AudioSource plays the start-up sound (its "Play" operation, by name).
+    // Plays when the engine starts.
     Ref<AudioSource> engineStartSound;
 
     float motorTorque = 2000.f;      // each driven wheel

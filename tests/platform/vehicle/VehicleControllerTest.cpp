@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/GameTypes.h"
 #include "platform/PlatformTypes.h"
 
 #include <cmath>
@@ -248,7 +249,9 @@ TEST(VehicleTemplates, EveryCatalogueVariantLoadsStandsAndDrives) {
             const std::string path = "templates/vehicles/" + std::string(variant) + "_" + std::to_string(v) + ".json";
             Engine e{EngineConfig{Clock::Mode::Stepped, COACHLINE_SOURCE_DIR "/content"}};
             e.log().setEcho(false);
-            registerPlatformTypes(e.types());  // templates carry sound and render parts too
+            // The catalogue's templates carry the game's lights, sound and render parts too.
+            registerPlatformTypes(e.types());
+            registerGameTypes(e.types());
             Scene& s = e.adoptScene(std::make_unique<Scene>("t", 2, ""), true);
             GameObject& g = e.createObject("Ground", &s);
             g.transform().setPosition({0.f, -0.5f, 0.f});
