@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/runner/Flags.h"
+#include "app/runner/ScriptPlayer.h"
 #include "app/runner/Session.h"
 #include "frontend/FrontendApp.h"
 #include "frontend/GameWindow.h"
@@ -13,13 +14,64 @@ namespace {
 
 const char* kUsage =
     "usage: coachline [flags] [--screenshot FILE.png --frames N] [--size WxH] [--keys FILE]\n"
+    "  --script FILE         play a runner script in the window, drawing every frame it steps;\n"
+    "                        its `screenshot FILE` lines write PNGs; exit status and the closing\n"
+    "                        `N passed, M failed` line are the runner's\n"
     "  --screenshot FILE     render headless (SDL's offscreen driver) and write a PNG after N frames\n"
     "  --frames N            frames to play before the screenshot (default 1)\n"
     "  --size WxH            window size in points (default 1280x720)\n"
-    "  --keys FILE           key bindings (default $XDG_CONFIG_HOME/coachline/keys.ini)\n";
+    "  --keys FILE           key bindings (default $XDG_CONFIG_HOME/coachline/keys.ini)\n"
+    "Without a display (or with SDL_VIDEODRIVER=offscreen) scripts and screenshots render offscreen.\n";
 
 bool parseSize(const std::string& s, int& w, int& h) {
     return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+bool offscreenAsked() {
+    const char* d = std::getenv("SDL_VIDEODRIVER");
+    return d && std::string(d) == "offscreen";
+}
+
+// The script's run: the runner's, with every stepped frame drawn.
+int playScript(cl::Settings settings, cl::FrontendOptions fo) {
+    cl::Session session(settings);
+    cl::ScriptPlayer player(session);
+    std::string error;
+    // Read the script before anything opens, so a bad one stops at once.
+    if (!player.load(settings.script, error)) {
+        std::fprintf(stderr, "coachline: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<std::string> scriptRest;
+    if (!cl::parseFlags(player.flagWords(), session.settings(), scriptRest, error) || !scriptRest.empty()) {
+        std::fprintf(stderr, "coachline: %s: flag line: %s\n", settings.script.c_str(),
+                     error.empty() ? ("unknown flag " + scriptRest.front()).c_str() : error.c_str());
+        return 2;
+    }
+    if (!session.start(error)) {
+        std::fprintf(stderr, "coachline: %s\n", error.c_str());
+        return 2;
+    }
+    cl::FrontendApp app(session.engine(), fo);
+    if (!app.open(error)) {
+        std::fprintf(stderr, "coachline: %s\n", error.c_str());
+        return 2;
+    }
+    bool closedNoted = false;
+    player.setFrameStep([&] {
+        if (app.scriptedFrame([&] { session.frame(); })) return;
+        if (!closedNoted) {
+            std::printf("%s: the window was closed; the script stops here\n", settings.script.c_str());
+            closedNoted = true;
+        }
+        session.engine().requestQuit();
+    });
+    player.addCommand("screenshot", [&](const cl::ScriptPlayer::Line& l, std::string& err) {
+        return app.writeScreenshot(cl::unquote(l.words[1]), err);
+    });
+    const int code = player.run();
+    // A script cut short by the player did not hold, whatever it had checked so far.
+    return code == 0 && app.closed() ? 1 : code;
 }
 
 } // namespace
@@ -33,6 +85,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     cl::FrontendOptions fo;
+    bool framesGiven = false;
     for (size_t i = 0; i < rest.size(); ++i) {
         const std::string& a = rest[i];
         const bool hasValue = i + 1 < rest.size();
@@ -43,6 +96,7 @@ int main(int argc, char** argv) {
             fo.screenshot = rest[++i];
         } else if (a == "--frames" && hasValue) {
             fo.frames = std::atoi(rest[++i].c_str());
+            framesGiven = true;
             if (fo.frames < 1) {
                 std::fprintf(stderr, "coachline: --frames: '%s' is not a whole number of at least 1\n", rest[i].c_str());
                 return 2;
@@ -59,20 +113,28 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const bool display = cl::GameWindow::haveDisplay();
-    if (!display && fo.screenshot.empty()) {
+    const bool scripted = !settings.script.empty();
+    if (scripted && (!fo.screenshot.empty() || framesGiven)) {
+        std::fprintf(stderr, "coachline: --script takes its pictures with the script's screenshot command, "
+                             "not --screenshot or --frames\n");
+        return 2;
+    }
+    const bool display = cl::GameWindow::haveDisplay() && !offscreenAsked();
+    if (!display && fo.screenshot.empty() && !scripted) {
         std::fprintf(stderr,
                      "coachline: no display to open a window on; to play headless use "
-                     "coachline-run --scene SCENE --script FILE (or --screenshot FILE.png here)\n");
+                     "coachline-run --scene SCENE --script FILE (or --screenshot FILE.png or --script FILE here)\n");
         return 2;
     }
     fo.offscreen = !display || !fo.screenshot.empty();
+    if (scripted) {
+        // The runner's run to the frame: its clock, its sound and its frame time; only drawn.
+        fo.vsync = display;
+        return playScript(settings, fo);
+    }
     // Played in a window the local date-time is the real one; a screenshot run stays stepped so
     // it draws the same picture every time.
     if (fo.screenshot.empty()) settings.clock = cl::Clock::Mode::Real;
-    const std::int64_t dtUs = 16667;  // one fixed 1/60 s game frame per drawn frame
-
-    settings.dtUs = dtUs;
     if (!fo.offscreen && settings.audio == "null") settings.audio = "default";  // a window plays its sound
     cl::Session session(settings);
     if (!session.start(error)) {

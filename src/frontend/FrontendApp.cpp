@@ -1,5 +1,6 @@
 #include "frontend/FrontendApp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -16,8 +17,10 @@
 #include "frontend/GlHeaders.h"
 #include "frontend/PictureCache.h"
 #include "frontend/Renderer.h"
+#include "frontend/UiLayout.h"
 #include "frontend/UiPainter.h"
 #include "platform/core/Engine.h"
+#include "platform/sdk/AppServices.h"
 
 namespace cl {
 
@@ -26,7 +29,8 @@ namespace {
 constexpr float kTriggerOn = 0.25f;  // of the trigger's travel
 constexpr float kGravity = 9.81f;
 
-bool writeScreenshot(const std::string& path, glm::ivec2 size, Engine& e) {
+// The back buffer as it was drawn, top row first.
+bool writePng(const std::string& path, glm::ivec2 size, Engine& e, std::string& error) {
     std::vector<unsigned char> px(size_t(size.x) * size_t(size.y) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -38,7 +42,8 @@ bool writeScreenshot(const std::string& path, glm::ivec2 size, Engine& e) {
         std::copy_n(&px[size_t(size.y - 1 - y) * row], row, &flipped[size_t(y) * row]);
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
     if (!stbi_write_png(path.c_str(), size.x, size.y, 4, flipped.data(), int(row))) {
-        e.log().line(path + ": cannot write the screenshot");
+        error = path + ": cannot write the screenshot (is its folder there and writable?)";
+        e.log().line(error);
         return false;
     }
     e.log().line("screenshot written to " + path);
@@ -73,184 +78,264 @@ private:
 
 } // namespace
 
-int runFrontend(Engine& e, const std::function<void()>& step, const FrontendOptions& o) {
+struct FrontendApp::Impl {
+    Impl(Engine& engine, FrontendOptions opts) : e(engine), o(std::move(opts)) {}
+    ~Impl() {
+        if (pad) SDL_GameControllerClose(pad);
+        if (accel) SDL_SensorClose(accel);
+    }
+
+    bool open(std::string& error);
+    // Delivers the window's events; false once the window was closed.
+    bool pump(bool scripted);
+    void tellPause(bool p);
+    void readDevices();
+    void followSleepTimeout();
+    void draw();
+
+    Engine& e;
+    FrontendOptions o;
+    // Declared first, so it goes last: everything below needs its GL and ImGui contexts.
     GameWindow window;
+    std::unique_ptr<PictureCache> pictures;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<UiPainter> ui;
+    std::unique_ptr<TouchRouter> touch;
+    std::unique_ptr<DrivingInput> input;
+    SDL_GameController* pad = nullptr;
+    SDL_Sensor* accel = nullptr;
+    FingerIds fingers;
+    bool paused = false;  // what the game was last told
+    bool minimised = false;
+    bool focused = true;
+    bool closed = false;
+    bool sleepKnown = false;
+    int sleepTimeout = 0;  // the setting last handed to SDL
+};
+
+bool FrontendApp::Impl::open(std::string& error) {
     GameWindow::Options wo;
     wo.size = o.size;
     wo.offscreen = o.offscreen;
     wo.vsync = o.vsync && o.screenshot.empty();
-    std::string error;
-    if (!window.open(wo, error)) {
-        std::fprintf(stderr, "coachline: %s\n", error.c_str());
-        return 1;
-    }
-    PictureCache pictures(e);
-    Renderer renderer(e, pictures);
-    if (!renderer.init(error)) {
-        std::fprintf(stderr, "coachline: %s\n", error.c_str());
-        return 1;
-    }
-    UiPainter ui(e, pictures);
-
+    if (!window.open(wo, error)) return false;
+    pictures = std::make_unique<PictureCache>(e);
+    renderer = std::make_unique<Renderer>(e, *pictures);
+    if (!renderer->init(error)) return false;
+    ui = std::make_unique<UiPainter>(e, *pictures);
+    touch = std::make_unique<TouchRouter>(e);
     const std::string keysPath = o.keysPath.empty() ? keyBindingsPath() : o.keysPath;
-    DrivingInput input(e, KeyBindings::load(keysPath, e.log(), [](std::string_view name) {
-                           return SDL_GetKeyFromName(std::string(name).c_str()) != SDLK_UNKNOWN;
-                       }));
-
-    SDL_GameController* pad = nullptr;
-    SDL_Sensor* accel = nullptr;
+    input = std::make_unique<DrivingInput>(e, KeyBindings::load(keysPath, e.log(), [](std::string_view name) {
+                                               return SDL_GetKeyFromName(std::string(name).c_str()) != SDLK_UNKNOWN;
+                                           }));
     for (int i = 0; i < SDL_NumSensors(); ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && (accel = SDL_SensorOpen(i))) break;
+    return true;
+}
 
-    FingerIds fingers;
-    bool paused = false;     // what the game was last told
-    bool minimised = false;
-    bool focused = true;
-    auto tellPause = [&](bool p) {
-        if (p == paused) return;
-        paused = p;
-        if (p) {
-            input.releaseAll();
-            ui.cancelAll();
-            fingers.clear();
+void FrontendApp::Impl::tellPause(bool p) {
+    if (p == paused) return;
+    paused = p;
+    if (p) {
+        input->releaseAll();
+        touch->cancelAll();
+        fingers.clear();
+    }
+    e.applicationPause(p);
+}
+
+bool FrontendApp::Impl::pump(bool scripted) {
+    const glm::vec2 win = glm::vec2(window.windowSize());
+    touch->setScreen(win, window.pixelRatio().x, window.dpi());
+    SDL_Event ev;
+    while ((!scripted && minimised) ? SDL_WaitEventTimeout(&ev, 100) : SDL_PollEvent(&ev)) {
+        ImGui_ImplSDL2_ProcessEvent(&ev);
+        if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            closed = true;
+            return false;
         }
-        e.applicationPause(p);
-    };
-
-    int framesDone = 0;
-    bool running = true;
-    while (running) {
-        const glm::vec2 win = glm::vec2(window.windowSize());
-        ui.setScreen(win, window.pixelRatio().x, window.dpi());
-        SDL_Event ev;
-        while (minimised ? SDL_WaitEventTimeout(&ev, 100) : SDL_PollEvent(&ev)) {
-            ImGui_ImplSDL2_ProcessEvent(&ev);
-            switch (ev.type) {
-            case SDL_QUIT: running = false; break;
-            case SDL_WINDOWEVENT:
-                switch (ev.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: running = false; break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
-                // A hidden offscreen window never has focus: only a real one is paused by it.
-                case SDL_WINDOWEVENT_FOCUS_LOST: focused = o.offscreen; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
-                default: break;
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (ev.key.repeat) break;
-                const bool down = ev.type == SDL_KEYDOWN;
-                const SDL_Keycode k = ev.key.keysym.sym;
-                if (down && (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT)) {
-                    window.toggleFullscreen();
-                    break;
-                }
-                for (KeyAction a : input.key(SDL_GetKeyName(k), down))
-                    if (a == KeyAction::Fullscreen && down) window.toggleFullscreen();
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                    ui.pointerDown(0, {float(ev.button.x), float(ev.button.y)});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                    ui.pointerUp(0, {float(ev.button.x), float(ev.button.y)});
-                break;
-            case SDL_MOUSEMOTION:
-                if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
-                    ui.pointerMove(0, {float(ev.motion.x), float(ev.motion.y)});
-                break;
-            case SDL_FINGERDOWN:
-                ui.pointerDown(fingers.down(ev.tfinger.fingerId), glm::vec2(ev.tfinger.x, ev.tfinger.y) * win);
-                break;
-            case SDL_FINGERMOTION:
-                if (int id = fingers.find(ev.tfinger.fingerId); id > 0)
-                    ui.pointerMove(id, glm::vec2(ev.tfinger.x, ev.tfinger.y) * win);
-                break;
-            case SDL_FINGERUP:
-                if (int id = fingers.find(ev.tfinger.fingerId); id > 0) {
-                    ui.pointerUp(id, glm::vec2(ev.tfinger.x, ev.tfinger.y) * win);
-                    fingers.up(ev.tfinger.fingerId);
-                }
-                break;
-            case SDL_CONTROLLERDEVICEADDED:
-                if (!pad) pad = SDL_GameControllerOpen(ev.cdevice.which);
-                break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == ev.cdevice.which) {
-                    SDL_GameControllerClose(pad);
-                    pad = nullptr;
-                    for (int a = 0; a < kKeyActionCount; ++a) input.setPadHeld(KeyAction(a), false);
-                    input.setStick(0.f);
-                }
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
-                switch (ev.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: input.setPadHeld(KeyAction::Handbrake, down); break;
-                case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_START: input.setPadHeld(KeyAction::Back, down); break;
-                case SDL_CONTROLLER_BUTTON_Y: input.setPadHeld(KeyAction::Camera, down); break;
-                default: break;
-                }
-                break;
-            }
+        if (scripted) continue;  // the script holds the controls
+        switch (ev.type) {
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
+            // A hidden offscreen window never has focus: only a real one is paused by it.
+            case SDL_WINDOWEVENT_FOCUS_LOST: focused = o.offscreen; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
             default: break;
             }
-            if (!running) break;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (ev.key.repeat) break;
+            const bool down = ev.type == SDL_KEYDOWN;
+            const SDL_Keycode k = ev.key.keysym.sym;
+            if (down && (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT)) {
+                window.toggleFullscreen();
+                break;
+            }
+            for (KeyAction a : input->key(SDL_GetKeyName(k), down))
+                if (a == KeyAction::Fullscreen && down) window.toggleFullscreen();
+            break;
         }
-        if (!running) break;
-        tellPause(minimised || !focused);
-        if (minimised) continue;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                touch->pointerDown(0, {float(ev.button.x), float(ev.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                touch->pointerUp(0, {float(ev.button.x), float(ev.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
+                touch->pointerMove(0, {float(ev.motion.x), float(ev.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+            touch->pointerDown(fingers.down(ev.tfinger.fingerId), glm::vec2(ev.tfinger.x, ev.tfinger.y) * win);
+            break;
+        case SDL_FINGERMOTION:
+            if (int id = fingers.find(ev.tfinger.fingerId); id > 0)
+                touch->pointerMove(id, glm::vec2(ev.tfinger.x, ev.tfinger.y) * win);
+            break;
+        case SDL_FINGERUP:
+            if (int id = fingers.find(ev.tfinger.fingerId); id > 0) {
+                touch->pointerUp(id, glm::vec2(ev.tfinger.x, ev.tfinger.y) * win);
+                fingers.up(ev.tfinger.fingerId);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!pad) pad = SDL_GameControllerOpen(ev.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == ev.cdevice.which) {
+                SDL_GameControllerClose(pad);
+                pad = nullptr;
+                for (int a = 0; a < kKeyActionCount; ++a) input->setPadHeld(KeyAction(a), false);
+                input->setStick(0.f);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (ev.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_A: input->setPadHeld(KeyAction::Handbrake, down); break;
+            case SDL_CONTROLLER_BUTTON_B:
+            case SDL_CONTROLLER_BUTTON_START: input->setPadHeld(KeyAction::Back, down); break;
+            case SDL_CONTROLLER_BUTTON_Y: input->setPadHeld(KeyAction::Camera, down); break;
+            default: break;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    return true;
+}
 
-        if (pad) {
-            auto axis = [&](SDL_GameControllerAxis a) { return float(SDL_GameControllerGetAxis(pad, a)) / 32767.f; };
-            input.setPadHeld(KeyAction::Accelerator, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerOn);
-            input.setPadHeld(KeyAction::Brake, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerOn);
-            input.setStick(axis(SDL_CONTROLLER_AXIS_LEFTX));
-        }
-        if (accel) {
-            // Landscape, screen up: leaning the device to the right pulls gravity along -x
-            // in SDL's sensor axes; half of g (30 degrees of lean) is full lock.
-            float v[3] = {0.f, 0.f, 0.f};
-            if (SDL_SensorGetData(accel, v, 3) == 0) input.setAccelerometerTilt(std::clamp(-v[0] / (kGravity * 0.5f), -1.f, 1.f));
-        }
-        input.apply();
+void FrontendApp::Impl::readDevices() {
+    if (pad) {
+        auto axis = [&](SDL_GameControllerAxis a) { return float(SDL_GameControllerGetAxis(pad, a)) / 32767.f; };
+        input->setPadHeld(KeyAction::Accelerator, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerOn);
+        input->setPadHeld(KeyAction::Brake, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerOn);
+        input->setStick(axis(SDL_CONTROLLER_AXIS_LEFTX));
+    }
+    if (accel) {
+        // Landscape, screen up: leaning the device to the right pulls gravity along -x
+        // in SDL's sensor axes; half of g (30 degrees of lean) is full lock.
+        float v[3] = {0.f, 0.f, 0.f};
+        if (SDL_SensorGetData(accel, v, 3) == 0) input->setAccelerometerTilt(std::clamp(-v[0] / (kGravity * 0.5f), -1.f, 1.f));
+    }
+    input->apply();
+}
 
+void FrontendApp::Impl::followSleepTimeout() {
+    const int t = AppServices::of(e).sleepTimeout();
+    if (sleepKnown && t == sleepTimeout) return;
+    sleepKnown = true;
+    sleepTimeout = t;
+    if (t == AppServices::kNeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void FrontendApp::Impl::draw() {
+    const glm::ivec2 px = window.drawableSize();
+    renderer->render(px);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ui->draw(glm::vec2(window.windowSize()));
+    ImGui::Render();
+    glViewport(0, 0, px.x, px.y);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+FrontendApp::FrontendApp(Engine& e, FrontendOptions o) : impl_(std::make_unique<Impl>(e, std::move(o))) {}
+FrontendApp::~FrontendApp() = default;
+
+bool FrontendApp::open(std::string& error) { return impl_->open(error); }
+bool FrontendApp::closed() const { return impl_->closed; }
+
+int FrontendApp::run(const std::function<void()>& step) {
+    Impl& s = *impl_;
+    int framesDone = 0;
+    for (;;) {
+        if (!s.pump(false)) break;
+        s.tellPause(s.minimised || !s.focused);
+        if (s.minimised) continue;
+        s.readDevices();
         step();
-        if (e.quitRequested()) break;
-
-        const glm::ivec2 px = window.drawableSize();
-        renderer.render(px);
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        ui.draw(glm::vec2(window.windowSize()));
-        ImGui::Render();
-        glViewport(0, 0, px.x, px.y);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-
+        if (s.e.quitRequested()) break;
+        s.followSleepTimeout();
+        s.draw();
         ++framesDone;
-        if (!o.screenshot.empty() && framesDone >= o.frames) {
+        if (!s.o.screenshot.empty() && framesDone >= s.o.frames) {
             glFinish();
-            const bool ok = writeScreenshot(o.screenshot, px, e);
-            e.applicationQuit();
-            if (pad) SDL_GameControllerClose(pad);
-            if (accel) SDL_SensorClose(accel);
+            std::string error;
+            const bool ok = writePng(s.o.screenshot, s.window.drawableSize(), s.e, error);
+            if (ok) s.e.log().line("screenshot written to " + s.o.screenshot);
+            s.e.applicationQuit();
             return ok ? 0 : 1;
         }
-        window.swap();
+        s.window.swap();
     }
-    e.applicationQuit();
-    if (pad) SDL_GameControllerClose(pad);
-    if (accel) SDL_SensorClose(accel);
+    s.e.applicationQuit();
     return 0;
+}
+
+bool FrontendApp::scriptedFrame(const std::function<void()>& step) {
+    Impl& s = *impl_;
+    if (s.closed || !s.pump(true)) return false;
+    step();
+    s.followSleepTimeout();
+    s.draw();
+    s.window.swap();
+    return true;
+}
+
+bool FrontendApp::writeScreenshot(const std::string& path, std::string& error) {
+    Impl& s = *impl_;
+    // The last frame has been presented and its back buffer is gone: draw it again, unchanged.
+    s.draw();
+    glFinish();
+    const bool ok = writePng(path, s.window.drawableSize(), s.e, error);
+    if (ok) s.e.log().line("screenshot written to " + path);
+    s.window.swap();
+    return ok;
+}
+
+int runFrontend(Engine& e, const std::function<void()>& step, const FrontendOptions& o) {
+    FrontendApp app(e, o);
+    std::string error;
+    if (!app.open(error)) {
+        std::fprintf(stderr, "coachline: %s\n", error.c_str());
+        return 1;
+    }
+    return app.run(step);
 }
 
 } // namespace cl

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -18,11 +19,48 @@ struct FrontendOptions {
     std::string keysPath;    // empty: keyBindingsPath()
 };
 
-// The windowed game: every rendered frame delivers the window's events (keys, pointers,
-// gamepad, accelerometer, focus), steps the game by one fixed 1/60 s frame through `step`, draws
-// the 3D view and the UI and presents with vsync. Minimised or unfocused: the game is told
+// The windowed game on one engine: the window, the 3D view, the UI and the mapping of keys,
+// pointers, gamepad and accelerometer onto the game's inputs.
+//
+// Played (run): every rendered frame delivers the window's events, steps the game by one frame
+// through `step`, draws and presents with vsync. Minimised or unfocused: the game is told
 // (Engine::applicationPause) and, while minimised, neither steps nor draws. Closing the window
-// tells the game (Engine::applicationQuit) and returns. Returns the process exit code.
+// tells the game (Engine::applicationQuit) and returns.
+//
+// Scripted (scriptedFrame): a runner script is in charge. The player's keys, pointers and focus
+// are ignored, so the run is the headless runner's frame for frame; only closing the window
+// counts, and stops the script.
+//
+// Both follow the game's display sleep setting (AppServices::sleepTimeout) on every frame it
+// changes: never sleep keeps the screen saver off, anything else leaves it to the system.
+class FrontendApp {
+public:
+    FrontendApp(Engine& e, FrontendOptions o);
+    ~FrontendApp();
+    FrontendApp(const FrontendApp&) = delete;
+    FrontendApp& operator=(const FrontendApp&) = delete;
+
+    // Opens the window and sets up drawing; false with a message if SDL or GL refuse.
+    bool open(std::string& error);
+
+    // Plays until the window closes, the game quits or, for a screenshot run, the screenshot is
+    // written. Returns the process exit code.
+    int run(const std::function<void()>& step);
+
+    // One scripted frame: window events, `step`, draw, present. False (and no step) once the
+    // window has been closed.
+    bool scriptedFrame(const std::function<void()>& step);
+    // Draws the game as it stands (no step) and writes it as a PNG; false with a message naming
+    // the file when it cannot be written.
+    bool writeScreenshot(const std::string& path, std::string& error);
+    bool closed() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// FrontendApp(e, o).open() then run(step), reporting a window that cannot open on stderr.
 int runFrontend(Engine& e, const std::function<void()>& step, const FrontendOptions& o);
 
 } // namespace cl

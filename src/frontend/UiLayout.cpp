@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/UiInput.h"
+
 namespace cl {
 
 UiViewport UiViewport::fit(glm::vec2 window) {
@@ -62,4 +67,62 @@ glm::vec2 followHitSlop(glm::vec2 p, const UiRect& pressed, float minSize) {
     const glm::vec2 inset = glm::min(pressed.size * 0.5f, glm::vec2(0.5f));
     return glm::clamp(p, pressed.min + inset, pressed.max() - inset);
 }
+} // namespace cl
+
+namespace cl {
+
+void TouchRouter::setScreen(glm::vec2 window, float pixelScale, float dpi) {
+    viewport_ = UiViewport::fit(window);
+    minTouch_ = minTouchReference(dpi, viewport_.scale * std::max(pixelScale, 1e-3f));
+}
+
+static UiRect toUi(const Rect& r) { return {{r.x, r.y}, {r.width, r.height}}; }
+
+std::vector<UiRect> TouchRouter::touchTargets() const {
+    std::vector<UiRect> out;
+    const auto nodes = Canvas::drawList(engine_);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        const GameObject& o = *it->object;
+        bool takes = false;
+        for (const auto& c : o.components())
+            if (c->enabled() && dynamic_cast<const PointerHandler*>(c.get())) takes = true;
+        if (takes) out.push_back(toUi(it->rect));
+    }
+    return out;
+}
+
+bool TouchRouter::pointerDown(int id, glm::vec2 point) {
+    const glm::vec2 raw = viewport_.toReference(point);
+    const std::vector<UiRect> targets = touchTargets();
+    const glm::vec2 p = applyHitSlop(raw, targets, minTouch_);
+    slopTargets_.erase(id);
+    if (p != raw)
+        for (const UiRect& t : targets)
+            if (t.contains(p)) {
+                slopTargets_[id] = t;
+                break;
+            }
+    return UiInput::of(engine_).pointerDown(id, p);
+}
+
+bool TouchRouter::pointerMove(int id, glm::vec2 point) {
+    glm::vec2 p = viewport_.toReference(point);
+    if (auto it = slopTargets_.find(id); it != slopTargets_.end()) p = followHitSlop(p, it->second, minTouch_);
+    return UiInput::of(engine_).pointerMove(id, p);
+}
+
+bool TouchRouter::pointerUp(int id, glm::vec2 point) {
+    glm::vec2 p = viewport_.toReference(point);
+    if (auto it = slopTargets_.find(id); it != slopTargets_.end()) {
+        p = followHitSlop(p, it->second, minTouch_);
+        slopTargets_.erase(it);
+    }
+    return UiInput::of(engine_).pointerUp(id, p);
+}
+
+void TouchRouter::cancelAll() {
+    slopTargets_.clear();
+    UiInput::of(engine_).cancelAll();
+}
+
 } // namespace cl

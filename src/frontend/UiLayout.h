@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,4 +53,39 @@ namespace cl {
 // Where a pointer that pressed a control through its slop counts as while it moves: kept on
 // that control as long as it stays inside the control's slop, left alone once it leaves.
 glm::vec2 followHitSlop(glm::vec2 p, const UiRect& pressed, float minSize);
+} // namespace cl
+
+namespace cl {
+
+class Engine;
+
+// The window's pointers into the game's UI: window points to reference pixels (UiViewport::fit)
+// and the hit slop of small controls (applyHitSlop, followHitSlop), then UiInput. Mouse is
+// pointer 0, each finger its own id from 1. Window-free, so tests drive it on real scenes.
+class TouchRouter {
+public:
+    explicit TouchRouter(Engine& e) : engine_(e) {}
+
+    // `window` in points, `pixelScale` drawable pixels per point, `dpi` the screen's (0 if
+    // unknown), for the 48 dp touch-target rule.
+    void setScreen(glm::vec2 window, float pixelScale, float dpi);
+    const UiViewport& viewport() const { return viewport_; }
+    float minTouch() const { return minTouch_; }
+
+    // Positions in window points; each returns whether the UI took the pointer.
+    bool pointerDown(int id, glm::vec2 point);
+    bool pointerMove(int id, glm::vec2 point);
+    bool pointerUp(int id, glm::vec2 point);
+    void cancelAll();
+
+    // Visual rectangles (reference pixels) of the drawn objects that take touches, topmost first.
+    std::vector<UiRect> touchTargets() const;
+
+private:
+    Engine& engine_;
+    UiViewport viewport_;
+    float minTouch_ = kMinTouchDp;
+    std::map<int, UiRect> slopTargets_;  // pointers that pressed a control through its slop
+};
+
 } // namespace cl

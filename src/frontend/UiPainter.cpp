@@ -12,10 +12,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UiInput.h"
 #include "platform/vehicle/InputControl.h"
 
 namespace cl {
@@ -30,6 +30,13 @@ ImU32 colour(glm::vec4 c) {
 }
 
 ImVec2 iv(glm::vec2 v) { return {v.x, v.y}; }
+
+// Objects the player presses: their plain images are drawn as buttons.
+bool isControl(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (c->enabled() && dynamic_cast<const PointerHandler*>(c.get())) return true;
+    return false;
+}
 
 // A textured (or plain, with the font atlas's white pixel) triangle fan.
 void fan(ImDrawList* dl, ImTextureID tex, const std::vector<glm::vec2>& pts, const std::vector<glm::vec2>& uvs,
@@ -67,11 +74,6 @@ UiPainter::UiPainter(Engine& e, PictureCache& pictures) : engine_(e), pictures_(
         cfg.SizePixels = 26.f;
         font_ = io.Fonts->AddFontDefault(&cfg);
     }
-}
-
-void UiPainter::setScreen(glm::vec2 window, float pixelScale, float dpi) {
-    viewport_ = UiViewport::fit(window);
-    minTouch_ = minTouchReference(dpi, viewport_.scale * std::max(pixelScale, 1e-3f));
 }
 
 static UiRect toUi(const Rect& r) { return {{r.x, r.y}, {r.width, r.height}}; }
@@ -144,6 +146,19 @@ void UiPainter::draw(glm::vec2 window) {
             const float f = img->drawnFill();
             switch (img->fillMethod) {
             case FillMethod::None:
+                if (!tex && isControl(o)) {
+                    // A plain-coloured control reads as a button: rounded, lifted by a soft
+                    // shadow, edged and lit from above.
+                    const float r = std::min(14.f * k, 0.25f * std::min(b.x - a.x, b.y - a.y));
+                    const ImVec2 lift(0.f, 3.f * k);
+                    dl->AddRectFilled(ImVec2(a.x + lift.x, a.y + lift.y), ImVec2(b.x + lift.x, b.y + lift.y),
+                                      colour({0.f, 0.f, 0.f, 0.28f * c.a}), r);
+                    dl->AddRectFilled(iv(a), iv(b), colour(c), r);
+                    dl->AddRectFilled(iv(a), ImVec2(b.x, a.y + (b.y - a.y) * 0.5f),
+                                      colour({1.f, 1.f, 1.f, 0.10f * c.a}), r, ImDrawFlags_RoundCornersTop);
+                    dl->AddRect(iv(a), iv(b), colour({1.f, 1.f, 1.f, 0.35f * c.a}), r, 0, std::max(1.f, 1.5f * k));
+                    break;
+                }
                 fan(dl, id, {a, {b.x, a.y}, b, {a.x, b.y}}, {uvAt({0, 0}), uvAt({1, 0}), uvAt({1, 1}), uvAt({0, 1})},
                     colour(c));
                 break;
@@ -245,53 +260,6 @@ void UiPainter::draw(glm::vec2 window) {
             drawText(dl, openList->options[size_t(i)], tr, {0.12f, 0.12f, 0.12f, 1.f}, std::min(26.f, r.height * 0.55f) * k, 0);
         }
     }
-}
-
-std::vector<UiRect> UiPainter::touchTargets() const {
-    std::vector<UiRect> out;
-    const auto nodes = Canvas::drawList(engine_);
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        const GameObject& o = *it->object;
-        bool takes = false;
-        for (const auto& c : o.components())
-            if (c->enabled() && dynamic_cast<const PointerHandler*>(c.get())) takes = true;
-        if (takes) out.push_back(toUi(it->rect));
-    }
-    return out;
-}
-
-void UiPainter::pointerDown(int id, glm::vec2 point) {
-    const glm::vec2 raw = viewport_.toReference(point);
-    const std::vector<UiRect> targets = touchTargets();
-    const glm::vec2 p = applyHitSlop(raw, targets, minTouch_);
-    slopTargets_.erase(id);
-    if (p != raw)
-        for (const UiRect& t : targets)
-            if (t.contains(p)) {
-                slopTargets_[id] = t;
-                break;
-            }
-    UiInput::of(engine_).pointerDown(id, p);
-}
-
-void UiPainter::pointerMove(int id, glm::vec2 point) {
-    glm::vec2 p = viewport_.toReference(point);
-    if (auto it = slopTargets_.find(id); it != slopTargets_.end()) p = followHitSlop(p, it->second, minTouch_);
-    UiInput::of(engine_).pointerMove(id, p);
-}
-
-void UiPainter::pointerUp(int id, glm::vec2 point) {
-    glm::vec2 p = viewport_.toReference(point);
-    if (auto it = slopTargets_.find(id); it != slopTargets_.end()) {
-        p = followHitSlop(p, it->second, minTouch_);
-        slopTargets_.erase(it);
-    }
-    UiInput::of(engine_).pointerUp(id, p);
-}
-
-void UiPainter::cancelAll() {
-    slopTargets_.clear();
-    UiInput::of(engine_).cancelAll();
 }
 
 } // namespace cl

@@ -11,6 +11,9 @@
 #include "modes/NoBrakesControl.h"
 #include "platform/core/TypeRegistry.h"
 #include "services/AdManager.h"
+#include "services/AdTestingScript.h"
+#include "services/CheckinAdPackage.h"
+#include "services/adsController.h"
 #include "services/CustomAnalytics.h"
 #include "signalling/LightController.h"
 #include "traffic/TrafficTypes.h"
@@ -29,6 +32,9 @@ void registerGameTypes(TypeRegistry& t) {
     t.add<AdManager>("AdManager");
     t.add<NoBrakesControl>("NoBrakesControl");
     t.add<InvertedControls>("InvertedControls");
+    t.add<adsController>("adsController");
+    t.add<AdTestingScript>("AdTestingScript");
+    t.add<CheckinAdPackage>("CheckinAdPackage");
     registerTrafficTypes(t);
     registerObjectivesTypes(t);
 }

@@ -9,6 +9,7 @@
 #include "objectives/FinalDestination.h"
 #include "objectives/ObjectivesTypes.h"
 #include "platform/PlatformTypes.h"
+#include "platform/anim/AnimTypes.h"
 #include "platform/anim/Cutscene.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
@@ -22,7 +23,7 @@ namespace cl::test {
 
 inline void registerParkTypes(TypeRegistry& t) {
     registerPlatformTypes(t);
-    registerAnimCutsceneTypes(t);
+    registerAnimTypes(t);
     registerGameTypes(t);
     registerObjectivesTypes(t);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/AnimTypes.h"
 #include "platform/anim/Cutscene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
@@ -20,7 +21,7 @@ struct CutsceneRig {
 
     CutsceneRig() {
         e.log().setEcho(false);
-        registerAnimCutsceneTypes(e.types());
+        registerAnimTypes(e.types());
         prop = &e.createObject("Prop");
         cut = &e.createObject("Cutscene").AddComponent<Cutscene>();
         cut->onFinished.AddListener([this](const Arg&) { note("finished"); });

@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{"RH", IndState::DoubleInd, false, false, true},
                       PressCase{"LT", IndState::None, false, false, false},
                       PressCase{"LRT", IndState::None, false, false, false},
-                      PressCase{"T", IndState::None, false, false, false}));
+                      PressCase{"T", IndState::None, false, false, false}),
+    [](const auto& info) { return std::string("Press") + info.param.presses; });
 
 // ---- blink ------------------------------------------------------------------------------------
 

@@ -18,9 +18,11 @@ struct LessonRig : Rig {
     std::string lessonFile, startFile;
 
     explicit LessonRig(bool withAnalytics) {
-        const std::string dir = ::testing::TempDir();
-        lessonFile = dir + "/lesson_tutorial.json";
-        startFile = dir + "/lesson_start.json";
+        // Per test: the test runner may run several tests at once.
+        const std::string dir = ::testing::TempDir() + "/" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        lessonFile = dir + "_lesson_tutorial.json";
+        startFile = dir + "_lesson_start.json";
         std::ofstream(lessonFile) << R"({"objects":[{"id":"t","name":"Tutorial","components":[{"type":"TutorialController"}]}]})";
         std::ofstream(startFile) << R"({"objects":[{"id":"s","name":"StartMarker"}]})";
         e.scenes().setPlan({{0, "0_Start", startFile}, {kLesson, "43_Lesson", lessonFile}});

@@ -1,4 +1,5 @@
-// Draws the game's HUD pictures (lamp icons, driving controls, steering wheel) into PNG files.
+// Draws the game's HUD pictures (lamp icons, driving controls, steering wheel, pause button,
+// mode badges) into PNG files.
 // Shapes are signed distance functions, so every edge is antialiased at any size.
 //
 //   g++ -std=c++20 -O2 tools/make_pictures/make_pictures.cpp $(pkg-config --cflags --libs stb) -o /tmp/make_pictures
@@ -197,7 +198,8 @@ int main(int argc, char** argv) {
     for (int side = 0; side < 2; ++side) {  // Steering buttons.
         Picture p = backdrop();
         const bool left = side == 0;
-        p.fill(arrow(left, left ? 0.44f : 0.56f, 0.5f, 2.f), kWhite);
+        // The triangle's centroid on the disc's centre, clear of its rim.
+        p.fill(arrow(left, left ? 0.45f : 0.55f, 0.5f, 1.45f), kWhite);
         save(p, left ? "steer_left.png" : "steer_right.png");
     }
     {  // Handbrake: a P in a circle.
@@ -217,10 +219,29 @@ int main(int argc, char** argv) {
         p.fill(segment({0.5f, 0.26f}, {0.5f, 0.5f}, 0.055f), kWhite);
         save(p, "engine_start.png");
     }
+    {  // Pause button: two bars on the icon backdrop.
+        Picture p = backdrop();
+        p.fill(roundRect({0.41f, 0.5f}, {0.045f, 0.17f}, 0.015f), kWhite);
+        p.fill(roundRect({0.59f, 0.5f}, {0.045f, 0.17f}, 0.015f), kWhite);
+        save(p, "pause.png");
+    }
+    {  // Learning mode badge: the learner's plate, a red L on white.
+        Picture p(256);
+        p.fill(roundRect({0.5f, 0.5f}, {0.44f, 0.44f}, 0.08f), Col{0.1f, 0.1f, 0.12f, 0.9f});
+        p.fill(roundRect({0.5f, 0.5f}, {0.4f, 0.4f}, 0.06f), kWhite);
+        p.fill(roundRect({0.4f, 0.47f}, {0.07f, 0.27f}, 0.01f), kRed);
+        p.fill(roundRect({0.53f, 0.67f}, {0.2f, 0.07f}, 0.01f), kRed);
+        save(p, "mode_learning.png");
+    }
     {  // The level timer's ring (filled clockwise by the HUD).
         Picture p(256);
         p.fill(ring({0.5f, 0.5f}, 0.42f, 0.1f), kWhite);
         save(p, "timer_ring.png");
+    }
+    {  // A plain disc, tinted by the widgets (the backing of the level timer).
+        Picture p(256);
+        p.fill(circle({0.5f, 0.5f}, 0.48f), kWhite);
+        save(p, "disc.png");
     }
     {  // A rounded panel for buttons and dialogs, tinted by the widgets.
         Picture p(128);

@@ -63,10 +63,10 @@ def gc(op, arg=None):
 
 
 def labelled_button(id, name, parent, anchor, size, offset, label, calls, color=(0.15, 0.35, 0.75, 0.95),
-                    active=True, extra=None):
-    comps = [rect(anchor, size, offset), image(color), button(*calls)] + (extra or [])
+                    active=True, extra=None, picture=None, label_rect=None, label_size=24):
+    comps = [rect(anchor, size, offset), image(color, picture), button(*calls)] + (extra or [])
     obj(id, name, parent, active, comps)
-    obj(id + "_label", "Label", id, True, [stretch(), text(label, 24)])
+    obj(id + "_label", "Label", id, True, [label_rect or stretch(), text(label, label_size)])
     return id
 
 
@@ -93,46 +93,57 @@ obj("points", "PointsController", components=[{"type": "PointsController"}])
 obj("canvas", "Canvas", components=[{"type": "Canvas", "fields": {"sortingOrder": 0}}])
 # Heads-up display.
 obj("hud", "HUD", "canvas")
-obj("timer", "Timer", "hud", True, [rect((0.5, 0), (220, 56), (0, 44)), text("360", 44)])
-obj("timerFillBack", "TimerFillBack", "hud", True, [rect((0.5, 0), (320, 14), (0, 84)), image((0, 0, 0, 0.45))])
-obj("timerFill", "TimerFill", "hud", True, [rect((0.5, 0), (320, 14), (0, 84)),
-                                           image((0.2, 0.9, 0.3, 1), fillMethod="horizontal")])
-obj("leftImg", "LeftIndImage", "hud", False, [rect((0, 0), (64, 64), (60, 50)), image((0.1, 1, 0.2, 1), "left_indicator.png")])
-obj("rightImg", "RightIndImage", "hud", False, [rect((0, 0), (64, 64), (134, 50)), image((0.1, 1, 0.2, 1), "right_indicator.png")])
-obj("doubleImg", "DoubleIndImage", "hud", False, [rect((0, 0), (64, 64), (208, 50)), image((1, 0.3, 0.1, 1), "hazard.png")])
-obj("lightsImg", "FullLightsImage", "hud", False, [rect((0, 0), (64, 64), (282, 50)), image((0.3, 0.6, 1, 1), "headlights.png")])
+obj("timer", "Timer", "hud", True, [rect((0.5, 0), (110, 56), (0, 66)), text("360", 36)])
+obj("timerFillBack", "TimerFillBack", "hud", True, [rect((0.5, 0), (112, 112), (0, 66)),
+                                                   image((0.02, 0.03, 0.06, 0.62), "disc.png")])
+obj("timerFill", "TimerFill", "hud", True, [rect((0.5, 0), (112, 112), (0, 66)),
+                                           image((0.2, 0.9, 0.3, 1), "timer_ring.png", fillMethod="radial")])
+obj("leftImg", "LeftIndImage", "hud", False, [rect((0, 0), (64, 64), (50, 50)), image((1, 1, 1, 1), "lamp_left.png")])
+obj("rightImg", "RightIndImage", "hud", False, [rect((0, 0), (64, 64), (122, 50)), image((1, 1, 1, 1), "lamp_right.png")])
+obj("doubleImg", "DoubleIndImage", "hud", False, [rect((0, 0), (64, 64), (194, 50)), image((1, 1, 1, 1), "lamp_hazard.png")])
+obj("lightsImg", "FullLightsImage", "hud", False, [rect((0, 0), (64, 64), (266, 50)),
+                                                  image((1, 1, 1, 1), "lamp_headlights.png")])
 obj("feedback", "ImmedFeedback", "hud", False, [rect((0.5, 0), (700, 48), (0, 130)), text("", 34)])
 obj("parkImg", "ParkingImage", "hud", False, [rect((0.5, 0.5), (420, 70), (0, -120)), image((0.05, 0.35, 0.8, 0.9)),
                                                text("Hold the coach in the bay", 28)])
 obj("reverseImg", "ReverseParking", "hud", False, [rect((0.5, 0.5), (420, 70), (0, -40)), image((0.8, 0.4, 0.05, 0.9)),
                                                    text("Reverse into the bay", 28)])
-labelled_button("pauseBtn", "PauseButton", "hud", (1, 0), (96, 96), (-64, 60), "II", [gc("pauseGame")])
+labelled_button("pauseBtn", "PauseButton", "hud", (1, 0), (84, 84), (-60, 56), "", [gc("pauseGame")], (1, 1, 1, 1),
+                picture="pause.png")
 
 # On-screen controls: the driving inputs 0..4, the engine button 5, then the other buttons.
 obj("controls", "Controls", "canvas")
-drive = [("accel", "Accelerator", (1, 1), (150, 200), (-95, -120), "GO", (0.15, 0.6, 0.2, 0.9)),
-         ("brake", "Brake", (1, 1), (150, 150), (-265, -95), "STOP", (0.7, 0.15, 0.15, 0.9)),
-         ("right", "SteerRight", (0, 1), (150, 150), (265, -95), ">", (0.2, 0.2, 0.25, 0.85)),
-         ("left", "SteerLeft", (0, 1), (150, 150), (95, -95), "<", (0.2, 0.2, 0.25, 0.85)),
-         ("handbrake", "Handbrake", (1, 1), (130, 90), (-425, -65), "P", (0.5, 0.3, 0.1, 0.9))]
+# The pictures carry the meaning; the labels stay for the runner's and the tests' readers, empty.
+drive = [("accel", "Accelerator", (1, 1), (140, 190), (-90, -115), "pedal_accelerator.png"),
+         ("brake", "Brake", (1, 1), (160, 140), (-250, -90), "pedal_brake.png"),
+         ("right", "SteerRight", (0, 1), (140, 140), (250, -90), "steer_right.png"),
+         ("left", "SteerLeft", (0, 1), (140, 140), (90, -90), "steer_left.png"),
+         ("handbrake", "Handbrake", (1, 1), (100, 100), (-405, -70), "handbrake.png")]
 control_ids = []
-for id, name, anchor, size, off, label, color in drive:
-    obj(id, name, "controls", False, [rect(anchor, size, off), image(color), {"type": "Button"}, {"type": "InputControl"}])
-    obj(id + "_label", "Label", id, True, [stretch(), text(label, 34)])
+for id, name, anchor, size, off, picture in drive:
+    obj(id, name, "controls", False, [rect(anchor, size, off), image((1, 1, 1, 1), picture), {"type": "Button"},
+                                      {"type": "InputControl"}])
+    obj(id + "_label", "Label", id, True, [stretch(), text("", 34)])
     control_ids.append(id)
-control_ids.append(labelled_button("engine", "EngineButton", "controls", (0.5, 1), (260, 110), (0, -90), "START ENGINE",
-                                   [gc("toggleEngine")], (0.85, 0.55, 0.05, 0.95), active=False))
-small = [("leftIndBtn", "LeftIndicator", "<<", gc("leftInd")),
-         ("rightIndBtn", "RightIndicator", ">>", gc("rightInd")),
-         ("hazardBtn", "Hazard", "/!\\", gc("doubleInd")),
-         ("lightsBtn", "Lights", "Lights", gc("frontLights")),
-         ("hornBtn", "Horn", "Horn", gc("playSound", 3)),
-         ("wiperBtn", "Wiper", "Wiper", gc("playSound", 2)),
-         ("radioBtn", "Radio", "Radio", gc("playSound", 4)),
-         ("reverseBtn", "ReverseSound", "R", gc("playSound", 0))]
-for i, (id, name, label, c) in enumerate(small):
-    control_ids.append(labelled_button(id, name, "controls", (1, 0), (96, 64), (-60, 170 + 72 * i) if i < 4 else (-164, 170 + 72 * (i - 4)),
-                                       label, [c], (0.1, 0.1, 0.15, 0.8), active=False))
+control_ids.append(labelled_button("engine", "EngineButton", "controls", (0.5, 1), (120, 120), (0, -112), "START ENGINE",
+                                   [gc("toggleEngine")], (1, 1, 1, 1), active=False, picture="engine_start.png",
+                                   label_rect=rect((0.5, 1), (260, 30), (0, 22)), label_size=22))
+# Lamp switches show their lamp; the sound buttons are labelled.
+small = [("leftIndBtn", "LeftIndicator", "lamp_left.png", "", gc("leftInd")),
+         ("rightIndBtn", "RightIndicator", "lamp_right.png", "", gc("rightInd")),
+         ("hazardBtn", "Hazard", "lamp_hazard.png", "", gc("doubleInd")),
+         ("lightsBtn", "Lights", "lamp_headlights.png", "", gc("frontLights")),
+         ("hornBtn", "Horn", None, "Horn", gc("playSound", 3)),
+         ("wiperBtn", "Wiper", None, "Wiper", gc("playSound", 2)),
+         ("radioBtn", "Radio", None, "Radio", gc("playSound", 4)),
+         ("reverseBtn", "ReverseSound", None, "Reverse", gc("playSound", 0))]
+for i, (id, name, picture, label, c) in enumerate(small):
+    if picture:
+        control_ids.append(labelled_button(id, name, "controls", (1, 0), (72, 72), (-56, 150 + 82 * i), label, [c],
+                                           (1, 1, 1, 1), active=False, picture=picture))
+    else:
+        control_ids.append(labelled_button(id, name, "controls", (1, 0), (100, 60), (-158, 150 + 82 * (i - 4)), label,
+                                           [c], (0.08, 0.09, 0.12, 0.78), active=False, label_size=20))
 
 # Intro.
 obj("intro", "Intro", "canvas", True, [rect((0.5, 0.5), (760, 300)), image((0, 0, 0, 0.6))])
@@ -143,17 +154,18 @@ labelled_button("skip", "Skip", "intro", (0.5, 1), (220, 70), (0, -60), "Skip", 
 
 def panel(id, name, title, color=(0.02, 0.04, 0.1, 0.85)):
     obj(id, name, "canvas", False, [stretch(), image(color)])
-    obj(id + "_title", "Title", id, True, [rect((0.5, 0), (800, 80), (0, 110)), text(title, 56)])
+    obj(id + "_title", "Title", id, True, [rect((0.5, 0), (800, 80), (0, 90)), text(title, 56)])
     return id
 
 
 panel("pause", "Pause", "Paused")
 labelled_button("pMenu", "Menu", "pause", (0.5, 0.5), (260, 80), (-300, 160), "Menu", [gc("pauseElements", 0)])
 labelled_button("pRestart", "Restart", "pause", (0.5, 0.5), (260, 80), (0, 160), "Restart", [gc("pauseElements", 1)])
-labelled_button("pResume", "Resume", "pause", (0.5, 0.5), (260, 80), (300, 160), "Resume", [gc("pauseElements", 2)])
-obj("pLevelLabel", "LevelLabel", "pause", True, [rect((0.5, 0), (300, 50), (-60, 180)), text("Level", 34, align="right")])
-obj("pLevel", "LevelNumber", "pause", True, [rect((0.5, 0), (80, 50), (60, 180)), text("1", 34, align="left")])
-obj("pMode", "ModeImage", "pause", True, [rect((0.5, 0), (90, 90), (180, 180)), image((1, 1, 1, 1), "mode_learning.png")])
+labelled_button("pResume", "Resume", "pause", (0.5, 0.5), (260, 80), (300, 160), "Resume", [gc("pauseElements", 2)],
+                (0.12, 0.58, 0.28, 0.95))
+obj("pLevelLabel", "LevelLabel", "pause", True, [rect((0.5, 0), (200, 50), (-90, 180)), text("Level", 34, align="right")])
+obj("pLevel", "LevelNumber", "pause", True, [rect((0.5, 0), (60, 50), (40, 180)), text("1", 34, (1, 0.85, 0.2, 1), "left")])
+obj("pMode", "ModeImage", "pause", True, [rect((0.5, 0), (80, 80), (120, 180)), image((1, 1, 1, 1), "mode_learning.png")])
 obj("pControlsLabel", "ControlsLabel", "pause", True, [rect((0.5, 0.5), (300, 50), (-170, -40)), text("Steering", 30, align="right")])
 obj("pControls", "ControlsType", "pause", True, [rect((0.5, 0.5), (300, 60), (170, -40)), image((0.9, 0.9, 0.95, 1)),
                                                  {"type": "Dropdown", "fields": {

@@ -143,7 +143,10 @@ bool ScriptPlayer::stepFrames(long n) {
             limitHit_ = true;
             return false;
         }
-        session_.frame();
+        if (frameStep_)
+            frameStep_();
+        else
+            session_.frame();
         ++frames_;
         if (session_.engine().quitRequested()) return false;
     }

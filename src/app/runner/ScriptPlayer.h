@@ -24,6 +24,8 @@ public:
     bool load(const std::string& path, std::string& error);
     bool loadText(const std::string& text, const std::string& label, std::string& error);
     void addCommand(const std::string& name, Command c) { extra_[name] = std::move(c); }
+    // What steps one frame; unset, the session's own frame. The windowed game draws each one.
+    void setFrameStep(std::function<void()> step) { frameStep_ = std::move(step); }
 
     // Runs to the end; returns the exit code (0 all held, 1 an expectation failed or the frame
     // limit was reached, 2 a bad command).
@@ -45,6 +47,7 @@ private:
     std::string label_;
     std::vector<Line> lines_;
     std::map<std::string, Command> extra_;
+    std::function<void()> frameStep_;
     int passed_ = 0, failed_ = 0;
     long frames_ = 0;
     bool limitHit_ = false;

@@ -108,6 +108,5 @@ void Cutscene::runDue() {
     }
 }
 
-void registerAnimCutsceneTypes(TypeRegistry& types) { types.add<Cutscene>("Cutscene"); }
 
 } // namespace cl

@@ -74,7 +74,4 @@ private:
     std::uint64_t generation_ = 0;  // bumped by Play and Stop, so a step that restarts us stops the old run
 };
 
-// Registers "Cutscene".
-void registerAnimCutsceneTypes(TypeRegistry& types);
-
 } // namespace cl

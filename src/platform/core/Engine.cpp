@@ -46,6 +46,23 @@ void Engine::removeFixedStepSystem(FixedStepSystem* s) {
     fixedSystems_.erase(std::remove(fixedSystems_.begin(), fixedSystems_.end(), s), fixedSystems_.end());
 }
 
+// Every enabled, awake component on an active object, in scene, creation and component order.
+// By index throughout: a callback may add objects or components.
+template <class Fn>
+void Engine::forEachComponent(Fn&& fn) const {
+    for (size_t si = 0; si < scenes_list_.size(); ++si) {
+        Scene& s = *scenes_list_[si];
+        for (size_t oi = 0; oi < s.objects_.size(); ++oi) {
+            GameObject& o = *s.objects_[oi];
+            if (o.destroyRequested_ || !o.activeInHierarchy()) continue;
+            for (size_t ci = 0; ci < o.components_.size(); ++ci) {
+                Component& c = *o.components_[ci];
+                if (c.enabled_ && c.awoken_) fn(c);
+            }
+        }
+    }
+}
+
 // ---- lifecycle -------------------------------------------------------------------------------
 
 static bool sceneLive(const GameObject& o) { return o.scene().live(); }
@@ -283,15 +300,18 @@ Scene& Engine::adoptScene(std::unique_ptr<Scene> s, bool makeActive) {
     ref.live_ = true;
     scenes_list_.push_back(std::move(s));
     if (makeActive) setActiveScene(ref);
-    // By index: Awake may create objects.
-    for (size_t i = 0; i < ref.objects_.size(); ++i) {
-        GameObject& o = *ref.objects_[i];
-        if (!o.parent()) awakeObject(o);
-    }
+    // The roots as they stand: waking one may move it across scenes (kept across loads) or
+    // create more, which wake by themselves since the scene is live now.
+    std::vector<Ref<GameObject>> roots;
+    for (const auto& o : ref.objects_)
+        if (!o->parent()) roots.emplace_back(o.get());
+    for (const Ref<GameObject>& r : roots)
+        if (GameObject* o = r.get()) awakeObject(*o);
     return ref;
 }
 
 void Engine::unloadObjects(Scene& s) {
+    s.unloading_ = true;
     for (size_t i = s.objects_.size(); i-- > 0;) {
         GameObject& g = *s.objects_[i];
         g.destroyRequested_ = true;
@@ -420,20 +440,6 @@ void WaitSeconds::await_suspend(Task::Handle h) const { h.promise().engine->resu
 void NextFrame::await_suspend(Task::Handle h) const { h.promise().engine->resumeAfter(h, 0); }
 
 // ---- application -----------------------------------------------------------------------------
-
-void Engine::forEachComponent(const std::function<void(Component&)>& fn, bool includeInactive) const {
-    for (size_t si = 0; si < scenes_list_.size(); ++si) {
-        Scene& s = *scenes_list_[si];
-        for (size_t oi = 0; oi < s.objects_.size(); ++oi) {
-            GameObject& o = *s.objects_[oi];
-            if (o.destroyRequested_ || (!includeInactive && !o.activeInHierarchy())) continue;
-            for (size_t ci = 0; ci < o.components_.size(); ++ci) {
-                Component& c = *o.components_[ci];
-                if (includeInactive || (c.enabled_ && c.awoken_)) fn(c);
-            }
-        }
-    }
-}
 
 void Engine::applicationPause(bool paused) {
     forEachComponent([&](Component& c) { c.OnApplicationPause(paused); });

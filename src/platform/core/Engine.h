@@ -155,7 +155,8 @@ public:
     std::uint64_t nextObjectId() { return nextObjectId_++; }
 
 private:
-    void forEachComponent(const std::function<void(Component&)>& fn, bool includeInactive = false) const;
+    template <class Fn>
+    void forEachComponent(Fn&& fn) const;
     void refreshEnabled(Component& c);
     void destroyNow(GameObject& o);
     void unloadObjects(Scene& s);

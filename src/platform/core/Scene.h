@@ -23,6 +23,9 @@ public:
     int buildIndex() const { return buildIndex_; }
     // An open scene takes part in frames; templates and scenes being read do not.
     bool live() const { return live_; }
+    // True while the scene is being closed: its objects get their last callbacks, but nothing
+    // reports contacts ending with them (they are not leaving, the whole scene is going).
+    bool unloading() const { return unloading_; }
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::vector<GameObject*> roots() const;
@@ -35,6 +38,7 @@ private:
     std::string path_;
     int buildIndex_;
     bool live_ = false;
+    bool unloading_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
 };
 

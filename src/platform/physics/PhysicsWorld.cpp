@@ -677,16 +677,19 @@ void PhysicsWorld::dropPairsOf(Collider& c) {
                 ++it;
             }
         }
-    // Both sides hear of it; the leaving side only where its components are still enabled.
+    // Both sides hear of it; the leaving side only where its components are still enabled. A side
+    // whose scene is closing hears nothing, and a closing scene ends no contacts.
+    if (c.gameObject().scene().unloading()) return;
+    auto hears = [](const Collider* x) { return x && !x->gameObject().scene().unloading(); };
     for (const TriggerPair& p : trig) {
         Ref<Collider> other(p.other);
-        deliverTrigger(2, *p.trigger, *p.other);
-        if (Collider* o = other.get()) deliverTrigger(2, *o, *p.trigger);
+        if (hears(p.trigger)) deliverTrigger(2, *p.trigger, *p.other);
+        if (Collider* o = other.get(); hears(o)) deliverTrigger(2, *o, *p.trigger);
     }
     for (const ContactPair& p : cont) {
         Ref<Collider> b(p.b);
-        deliverCollision(false, *p.a, p.seenByA);
-        if (Collider* cb = b.get()) deliverCollision(false, *cb, p.seenByB);
+        if (hears(p.a)) deliverCollision(false, *p.a, p.seenByA);
+        if (Collider* cb = b.get(); hears(cb)) deliverCollision(false, *cb, p.seenByB);
     }
 }
 
