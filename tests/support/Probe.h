@@ -24,6 +24,7 @@ public:
     Event onPoke;
     bool logUpdates = false;
     bool destroyOnPing = false;
+    bool keepAcrossLoads = false;  // moves itself out of its scene when it wakes
 
     static void bind(Binder<Probe>& b) {
         b.field("label", &Probe::label)
@@ -37,7 +38,8 @@ public:
             .field("point", &Probe::point)
             .field("turn", &Probe::turn)
             .field("onPoke", &Probe::onPoke)
-            .field("logUpdates", &Probe::logUpdates);
+            .field("logUpdates", &Probe::logUpdates)
+            .field("keepAcrossLoads", &Probe::keepAcrossLoads);
         b.op("Ping", &Probe::Ping)
             .op("SetNumber", &Probe::SetNumber)
             .op("SetRatio", &Probe::SetRatio)
@@ -61,7 +63,10 @@ public:
     void SetOther(GameObject* o) { other = o; }
     void Poke() { onPoke.Invoke(); }
 
-    void Awake() override { note("Awake"); }
+    void Awake() override {
+        note("Awake");
+        if (keepAcrossLoads) engine().dontDestroyOnLoad(gameObject());
+    }
     void OnEnable() override { note("OnEnable"); }
     void OnDisable() override { note("OnDisable"); }
     void Start() override { note("Start"); }

@@ -97,3 +97,18 @@ TEST_F(ScenePlan, UnknownIndexOrNameIsLogged) {
     e->frame(16667);
     EXPECT_NE(e->findPath("A"), nullptr);
 }
+
+TEST_F(ScenePlan, AnObjectThatKeepsItselfAcrossLoadsDoesNotHideTheNextOne) {
+    std::ofstream(root + "/scenes/keep.json") << R"({"objects": [
+        {"id": "first", "components": [{"type": "Probe", "fields": {"keepAcrossLoads": true}}]},
+        {"id": "second", "components": [{"type": "Probe"}]}]})";
+    std::string err;
+    ASSERT_TRUE(e->scenes().openNow(root + "/scenes/keep.json", false, 5, err)) << err;
+    e->frame(16667);
+    for (const char* id : {"first", "second"}) {
+        GameObject* o = e->findPath(id);
+        ASSERT_NE(o, nullptr) << id;
+        EXPECT_TRUE(o->GetComponent<Probe>()->started()) << id;
+    }
+    EXPECT_EQ(&e->findPath("first")->scene(), &e->persistentScene());
+}
