@@ -13,7 +13,7 @@ using namespace cl;
 namespace {
 
 // Builds WAV bytes field by field, so each case can break exactly one thing.
-struct WavSpec {
+struct WavLayout {
     std::uint16_t format = 1;
     std::uint16_t channels = 1;
     std::uint32_t rate = 22050;
@@ -37,7 +37,7 @@ void putTag(std::vector<std::uint8_t>& b, const char* t) {
     for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(t[i]));
 }
 
-std::vector<std::uint8_t> makeWav(const WavSpec& w) {
+std::vector<std::uint8_t> makeWav(const WavLayout& w) {
     std::vector<std::uint8_t> b;
     putTag(b, "RIFF");
     put32(b, 0);  // patched below
@@ -73,17 +73,17 @@ std::vector<std::uint8_t> makeWav(const WavSpec& w) {
 TEST(AudioClipWav, GoodFilesLoadWithTheirLengthAndSamples) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavLayout layout;
         int channels;
         float seconds;
     };
-    WavSpec mono16;
-    WavSpec stereo8;
+    WavLayout mono16;
+    WavLayout stereo8;
     stereo8.channels = 2;
     stereo8.bits = 8;
     stereo8.rate = 11025;
     stereo8.frames = 5512;
-    WavSpec padded;
+    WavLayout padded;
     padded.extraChunk = true;
     padded.frames = 441;
     padded.rate = 44100;
@@ -94,7 +94,7 @@ TEST(AudioClipWav, GoodFilesLoadWithTheirLengthAndSamples) {
     };
     for (const Case& c : cases) {
         std::string error;
-        auto clip = AudioClip::parseWav(makeWav(c.spec), "sounds/good.wav", error);
+        auto clip = AudioClip::parseWav(makeWav(c.layout), "sounds/good.wav", error);
         ASSERT_TRUE(clip) << c.what << ": " << error;
         EXPECT_EQ(clip->channels(), c.channels) << c.what;
         EXPECT_NEAR(clip->length(), c.seconds, 1e-6f) << c.what;
@@ -118,21 +118,21 @@ TEST(AudioClipWav, BadFilesAreRefusedNamingTheFile) {
         const char* mentions;
     };
     auto with = [](auto change) {
-        WavSpec w;
+        WavLayout w;
         change(w);
         return makeWav(w);
     };
     const Case cases[] = {
         {"garbage", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}, "not a WAV file"},
         {"empty", {}, "not a WAV file"},
-        {"truncated data", with([](WavSpec& w) { w.cutBytes = 100; }), "truncated"},
-        {"float samples", with([](WavSpec& w) { w.format = 3; w.bits = 32; }), "unsupported sample format 3"},
-        {"24-bit", with([](WavSpec& w) { w.bits = 24; }), "24-bit"},
-        {"three channels", with([](WavSpec& w) { w.channels = 3; }), "3 channels"},
-        {"zero rate", with([](WavSpec& w) { w.rate = 0; }), "sample rate 0"},
-        {"no format", with([](WavSpec& w) { w.withFormat = false; }), "no format chunk"},
-        {"no data", with([](WavSpec& w) { w.withData = false; }), "no data chunk"},
-        {"no samples", with([](WavSpec& w) { w.frames = 0; }), "no samples"},
+        {"truncated data", with([](WavLayout& w) { w.cutBytes = 100; }), "truncated"},
+        {"float samples", with([](WavLayout& w) { w.format = 3; w.bits = 32; }), "unsupported sample format 3"},
+        {"24-bit", with([](WavLayout& w) { w.bits = 24; }), "24-bit"},
+        {"three channels", with([](WavLayout& w) { w.channels = 3; }), "3 channels"},
+        {"zero rate", with([](WavLayout& w) { w.rate = 0; }), "sample rate 0"},
+        {"no format", with([](WavLayout& w) { w.withFormat = false; }), "no format chunk"},
+        {"no data", with([](WavLayout& w) { w.withData = false; }), "no data chunk"},
+        {"no samples", with([](WavLayout& w) { w.frames = 0; }), "no samples"},
     };
     for (const Case& c : cases) {
         std::string error;
