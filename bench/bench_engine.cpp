@@ -43,21 +43,25 @@ static void BM_FrameDispatch10k(benchmark::State& state) {
 BENCHMARK(BM_FrameDispatch10k)->Unit(benchmark::kMicrosecond);
 
 // 10,000 repeating calls by operation name, due across one second of game time: one second of
-// 60 frames per iteration.
-static void BM_RepeatingCalls10kPerSecond(benchmark::State& state) {
+// 60 frames per iteration. The owners are disabled so only their timers run; the same second
+// without timers is measured beside it, as the frames' own cost.
+static void repeatingCalls(benchmark::State& state, bool withTimers) {
     Engine e;
     e.log().setEcho(false);
     e.types().add<Ticker>("Ticker");
     Scene& s = openScene(e);
     for (int i = 0; i < 10000; ++i) {
         Ticker& t = e.createObject("t" + std::to_string(i), &s).AddComponent<Ticker>();
-        t.setEnabled(false);  // only the timers run
-        t.InvokeRepeating("Tick", float(i) / 10000.f, 1.f);
+        t.setEnabled(false);
+        if (withTimers) t.InvokeRepeating("Tick", float(i) / 10000.f, 1.f);
     }
     for (auto _ : state) e.frames(60, 16667);
     state.SetItemsProcessed(state.iterations() * 10000);
 }
+static void BM_RepeatingCalls10kPerSecond(benchmark::State& state) { repeatingCalls(state, true); }
+static void BM_SecondOf10kIdleObjects(benchmark::State& state) { repeatingCalls(state, false); }
 BENCHMARK(BM_RepeatingCalls10kPerSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecondOf10kIdleObjects)->Unit(benchmark::kMillisecond);
 
 // Reading a 1 MB scene file: objects with a component, fields and references.
 static void BM_LoadScene1MB(benchmark::State& state) {
