@@ -319,6 +319,10 @@ void GameControllerScript::Update() {
     }
 }
 
+void GameControllerScript::OnApplicationPause(bool paused) {
+    if (paused && currentState == GameState::isGamePlay) pauseGame();
+}
+
 void GameControllerScript::UpdateTime() {
     if (currentState != GameState::isGamePlay) return;
     if (GameTimerFill) GameTimerFill->fillAmount = levelTimer ? presentLevelTimer / float(levelTimer) : 0.f;

@@ -84,6 +84,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Sent to the background (minimised, focus lost): a level in play pauses as the pause button would.
+    void OnApplicationPause(bool paused) override;
 
     // The level index N: this scene's build index.
     int levelIndex() const;

@@ -116,6 +116,17 @@ TEST_F(Level, BackKeyFollowsTheState) {
     EXPECT_EQ(master(), 1.f) << "resuming gives back the volume of before the pause";
 }
 
+TEST_F(Level, GoingToTheBackgroundPausesALevelInPlay) {
+    e().applicationPause(true);
+    EXPECT_EQ(state(), GameState::isObjective) << "only a level in play pauses by itself";
+    toDriving();
+    e().applicationPause(true);
+    EXPECT_EQ(state(), GameState::isPause);
+    EXPECT_TRUE(active("Canvas/Pause"));
+    e().applicationPause(false);
+    EXPECT_EQ(state(), GameState::isPause) << "coming back leaves the pause panel up";
+}
+
 TEST_F(Level, PauseIsAcceptedDuringTheIntro) {
     gc().pauseGame();
     EXPECT_EQ(state(), GameState::isPause);
