@@ -1,12 +1,16 @@
-// Frames per second of the render test scene at 1280x720: SDL's offscreen driver with Mesa's
-// software rasteriser, vsync off, a glFinish per frame so the figure is the whole frame.
+// Frames per second at 1280x720 under SDL's offscreen driver with Mesa's software rasteriser,
+// vsync off, a glFinish per frame so the figure is the whole frame:
+//  - BM_LevelTestScene: the level test scene (build index 2) of the real game, after its intro
+//    with the engine started, through the window's own frame (events, game step, 3D view, HUD);
+//  - BM_RenderTestScene: the render test scene with extra lit boxes, the renderer alone.
 // Needs the frontend library (SDL2, OpenGL, Dear ImGui): built with COACHLINE_BENCH_FRONTEND
 // defined and cl_frontend linked; otherwise it reports that and skips. Run with
-//   GLIBC_TUNABLES=glibc.malloc.trim_threshold=536870912 ALSOFT_DRIVERS=null bench_render
+//   GLIBC_TUNABLES=glibc.malloc.trim_threshold=536870912 ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen bench_render
 // (heap trimming otherwise distorts software-rendering figures).
 #include <benchmark/benchmark.h>
 
 #ifdef COACHLINE_BENCH_FRONTEND
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,11 +18,14 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include "app/runner/Session.h"
+#include "frontend/FrontendApp.h"
 #include "frontend/GameWindow.h"
 #include "frontend/GlHeaders.h"
 #include "frontend/PictureCache.h"
 #include "frontend/Renderer.h"
 #include "frontend/UiPainter.h"
+#include "level/GameControllerScript.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
@@ -26,6 +33,55 @@
 #include "platform/ui/UiTypes.h"
 
 namespace {
+
+void BM_LevelTestScene(benchmark::State& state) {
+    const std::string tmp = std::filesystem::temp_directory_path().string();
+    cl::Settings s;
+    s.scene = "2";
+    s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
+    s.storePath = tmp + "/coachline_bench_render.db";
+    s.freshStore = true;
+    s.analyticsPath = "-";
+    s.quiet = true;
+    cl::Session session(s);
+    std::string error;
+    if (!session.start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    cl::FrontendOptions fo;
+    fo.offscreen = true;
+    fo.vsync = false;
+    fo.size = {1280, 720};
+    fo.keysPath = tmp + "/coachline_bench_keys.ini";
+    cl::FrontendApp app(session.engine(), fo);
+    if (!app.open(error)) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    auto frame = [&] {
+        app.scriptedFrame([&] { session.frame(); });
+        glFinish();
+    };
+    // The intro runs drawn, as the player sees it; then the coach waits with its engine running.
+    for (int i = 0; i < 192; ++i) frame();
+    cl::GameObject* gcObject = session.engine().findPath("GameController");
+    auto* gc = gcObject ? gcObject->GetComponent<cl::GameControllerScript>() : nullptr;
+    if (!gc) {
+        state.SkipWithError("the level test scene has no GameController");
+        return;
+    }
+    gc->skipCutScene();
+    gc->toggleEngine();
+    for (int i = 0; i < 30; ++i) frame();
+    if (gc->currentState != cl::GameState::isGamePlay) {
+        state.SkipWithError("the level did not reach play");
+        return;
+    }
+    for (auto _ : state) frame();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LevelTestScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderTestScene(benchmark::State& state) {
     const int extraBoxes = int(state.range(0));

@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,10 @@ struct Rect;
 // order, scaled from the 1280x720 reference canvas into the window (UiViewport::fit). Pointers
 // go through TouchRouter (UiLayout.h).
 //
-// Looks: Image = its picture (or plain colour) tinted by its colour, cut by its fill; a Button
-// tints the image on its object (pressed and disabled colours) or draws a rounded panel when it
-// has none; Text in DejaVu Sans at its font size, aligned left, centre or right, centred
+// Looks: Image = its picture (or plain colour) tinted by its colour, cut by its fill; on an object
+// the player presses (Button, Toggle, Dropdown, Slider, InputControl) a plain-coloured, uncut
+// image is drawn as a rounded, edged button with a soft shadow; a Button tints the image on its
+// object (pressed and disabled colours) or draws a rounded panel when it has none; Text in DejaVu Sans at its font size, aligned left, centre or right, centred
 // vertically and wrapped to its rect; Toggle = a check box; Slider = track, fill and knob;
 // Dropdown = a box with the chosen option and an arrow, its open list over everything;
 // InputControl = its image, darkened while held.

@@ -93,11 +93,12 @@ obj("points", "PointsController", components=[{"type": "PointsController"}])
 obj("canvas", "Canvas", components=[{"type": "Canvas", "fields": {"sortingOrder": 0}}])
 # Heads-up display.
 obj("hud", "HUD", "canvas")
-obj("timer", "Timer", "hud", True, [rect((0.5, 0), (110, 56), (0, 66)), text("360", 36)])
 obj("timerFillBack", "TimerFillBack", "hud", True, [rect((0.5, 0), (112, 112), (0, 66)),
                                                    image((0.02, 0.03, 0.06, 0.62), "disc.png")])
 obj("timerFill", "TimerFill", "hud", True, [rect((0.5, 0), (112, 112), (0, 66)),
                                            image((0.2, 0.9, 0.3, 1), "timer_ring.png", fillMethod="radial")])
+# The time over its disc and ring: drawn in this order.
+obj("timer", "Timer", "hud", True, [rect((0.5, 0), (110, 56), (0, 66)), text("360", 36)])
 obj("leftImg", "LeftIndImage", "hud", False, [rect((0, 0), (64, 64), (50, 50)), image((1, 1, 1, 1), "lamp_left.png")])
 obj("rightImg", "RightIndImage", "hud", False, [rect((0, 0), (64, 64), (122, 50)), image((1, 1, 1, 1), "lamp_right.png")])
 obj("doubleImg", "DoubleIndImage", "hud", False, [rect((0, 0), (64, 64), (194, 50)), image((1, 1, 1, 1), "lamp_hazard.png")])
@@ -163,9 +164,9 @@ labelled_button("pMenu", "Menu", "pause", (0.5, 0.5), (260, 80), (-300, 160), "M
 labelled_button("pRestart", "Restart", "pause", (0.5, 0.5), (260, 80), (0, 160), "Restart", [gc("pauseElements", 1)])
 labelled_button("pResume", "Resume", "pause", (0.5, 0.5), (260, 80), (300, 160), "Resume", [gc("pauseElements", 2)],
                 (0.12, 0.58, 0.28, 0.95))
-obj("pLevelLabel", "LevelLabel", "pause", True, [rect((0.5, 0), (200, 50), (-90, 180)), text("Level", 34, align="right")])
-obj("pLevel", "LevelNumber", "pause", True, [rect((0.5, 0), (60, 50), (40, 180)), text("1", 34, (1, 0.85, 0.2, 1), "left")])
-obj("pMode", "ModeImage", "pause", True, [rect((0.5, 0), (80, 80), (120, 180)), image((1, 1, 1, 1), "mode_learning.png")])
+obj("pLevelLabel", "LevelLabel", "pause", True, [rect((0.5, 0), (200, 50), (-95, 180)), text("Level", 34, align="right")])
+obj("pLevel", "LevelNumber", "pause", True, [rect((0.5, 0), (60, 50), (45, 180)), text("1", 34, (1, 0.85, 0.2, 1), "left")])
+obj("pMode", "ModeImage", "pause", True, [rect((0.5, 0), (80, 80), (105, 180)), image((1, 1, 1, 1), "mode_learning.png")])
 obj("pControlsLabel", "ControlsLabel", "pause", True, [rect((0.5, 0.5), (300, 50), (-170, -40)), text("Steering", 30, align="right")])
 obj("pControls", "ControlsType", "pause", True, [rect((0.5, 0.5), (300, 60), (170, -40)), image((0.9, 0.9, 0.95, 1)),
                                                  {"type": "Dropdown", "fields": {
