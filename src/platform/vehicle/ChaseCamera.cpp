@@ -12,7 +12,8 @@ void ChaseCamera::bind(Binder<ChaseCamera>& b) {
     b.field("target", &ChaseCamera::target)
         .field("distance", &ChaseCamera::distance)
         .field("height", &ChaseCamera::height)
-        .field("smoothing", &ChaseCamera::smoothing);
+        .field("smoothing", &ChaseCamera::smoothing)
+        .field("lookAhead", &ChaseCamera::lookAhead);
     b.op("SetTargetObject", &ChaseCamera::SetTargetObject);
 }
 
@@ -45,7 +46,8 @@ void ChaseCamera::LateUpdate() {
         pos = transform().position() + (want - transform().position()) * k;
     }
     placed_ = true;
-    const glm::vec3 look = at + kUp * (height * 0.25f) - pos;
+    // Aim over the vehicle at the road ahead, so the player sees where they are going.
+    const glm::vec3 look = at + fwd * lookAhead + kUp * (height * 0.4f) - pos;
     glm::quat rot = transform().rotation();
     if (glm::length(look) > 1e-4f) rot = glm::quatLookAtLH(glm::normalize(look), kUp);
     transform().setPositionAndRotation(pos, rot);

@@ -16,6 +16,7 @@ public:
     float distance = 10.f;
     float height = 4.f;
     float smoothing = 5.f;
+    float lookAhead = 6.f;  // metres ahead of the target the camera aims at
 
     static void bind(Binder<ChaseCamera>& b);
 
