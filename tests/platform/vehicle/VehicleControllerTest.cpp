@@ -240,7 +240,9 @@ TEST(Vehicle, ChaseCameraSitsBehindAndAboveWithTheVehiclesSettings) {
     const glm::vec3 at = d.coach->transform().position();
     EXPECT_NEAR(rig.transform().position().z, at.z - 14.f, 0.05f);
     EXPECT_NEAR(rig.transform().position().y, at.y + 5.f, 0.05f);
-    EXPECT_GT(glm::dot(rig.transform().forward(), glm::normalize(at - rig.transform().position())), 0.99f);
+    // It looks over the vehicle at the road ahead.
+    const glm::vec3 aim = at + d.coach->transform().forward() * cam.lookAhead + glm::vec3(0.f, 2.f, 0.f);
+    EXPECT_GT(glm::dot(rig.transform().forward(), glm::normalize(aim - rig.transform().position())), 0.9999f);
 }
 
 TEST(VehicleTemplates, EveryCatalogueVariantLoadsStandsAndDrives) {
