@@ -89,6 +89,7 @@ struct FrontendApp::Impl {
     // Delivers the window's events; false once the window was closed.
     bool pump(bool scripted);
     void tellPause(bool p);
+    void tellFocus(bool f);
     void readDevices();
     void followSleepTimeout();
     void draw();
@@ -108,6 +109,7 @@ struct FrontendApp::Impl {
     bool paused = false;  // what the game was last told
     bool minimised = false;
     bool focused = true;
+    bool focusTold = true;
     bool closed = false;
     bool sleepKnown = false;
     int sleepTimeout = 0;  // the setting last handed to SDL
@@ -131,6 +133,19 @@ bool FrontendApp::Impl::open(std::string& error) {
     for (int i = 0; i < SDL_NumSensors(); ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && (accel = SDL_SensorOpen(i))) break;
     return true;
+}
+
+// Minimised is "sent to the background" (the game pauses and reports the player leaving);
+// losing focus only pauses a level in play. Either way no finger or key stays held.
+void FrontendApp::Impl::tellFocus(bool f) {
+    if (f == focusTold) return;
+    focusTold = f;
+    if (!f) {
+        input->releaseAll();
+        touch->cancelAll();
+        fingers.clear();
+    }
+    e.applicationFocus(f);
 }
 
 void FrontendApp::Impl::tellPause(bool p) {
@@ -285,7 +300,8 @@ int FrontendApp::run(const std::function<void()>& step) {
     int framesDone = 0;
     for (;;) {
         if (!s.pump(false)) break;
-        s.tellPause(s.minimised || !s.focused);
+        s.tellFocus(s.focused);
+        s.tellPause(s.minimised);
         if (s.minimised) continue;
         s.readDevices();
         step();

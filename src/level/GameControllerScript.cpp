@@ -323,6 +323,8 @@ void GameControllerScript::OnApplicationPause(bool paused) {
     if (paused && currentState == GameState::isGamePlay) pauseGame();
 }
 
+void GameControllerScript::OnApplicationFocus(bool focused) { OnApplicationPause(!focused); }
+
 void GameControllerScript::UpdateTime() {
     if (currentState != GameState::isGamePlay) return;
     if (GameTimerFill) GameTimerFill->fillAmount = levelTimer ? presentLevelTimer / float(levelTimer) : 0.f;

@@ -84,8 +84,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    // Sent to the background (minimised, focus lost): a level in play pauses as the pause button would.
+    // Sent to the background or out of focus: a level in play pauses as the pause button would.
     void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
 
     // The level index N: this scene's build index.
     int levelIndex() const;

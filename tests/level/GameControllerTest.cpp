@@ -125,6 +125,11 @@ TEST_F(Level, GoingToTheBackgroundPausesALevelInPlay) {
     EXPECT_TRUE(active("Canvas/Pause"));
     e().applicationPause(false);
     EXPECT_EQ(state(), GameState::isPause) << "coming back leaves the pause panel up";
+    gc().pauseElements(2);
+    const size_t reports = customEvents().size();
+    e().applicationFocus(false);
+    EXPECT_EQ(state(), GameState::isPause) << "losing focus pauses too";
+    EXPECT_EQ(customEvents().size(), reports) << "but the player has not left";
 }
 
 TEST_F(Level, PauseIsAcceptedDuringTheIntro) {

@@ -51,7 +51,8 @@ public:
     virtual void OnCollisionExit(const Collision& /*c*/) {}
 
     // Application notifications.
-    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}  // sent to the background, or back
+    virtual void OnApplicationFocus(bool /*focused*/) {}  // the window lost or regained focus
     virtual void OnApplicationQuit() {}
 
     // Delayed and repeating calls of a bound operation of this component, in scaled game time.

@@ -445,6 +445,10 @@ void Engine::applicationPause(bool paused) {
     forEachComponent([&](Component& c) { c.OnApplicationPause(paused); });
 }
 
+void Engine::applicationFocus(bool focused) {
+    forEachComponent([&](Component& c) { c.OnApplicationFocus(focused); });
+}
+
 void Engine::applicationQuit() {
     forEachComponent([](Component& c) { c.OnApplicationQuit(); });
 }

@@ -143,6 +143,7 @@ public:
 
     // Application notifications (background, quit) to every component.
     void applicationPause(bool paused);
+    void applicationFocus(bool focused);
     void applicationQuit();
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
