@@ -16,13 +16,4 @@ glm::vec4 Button::currentColor() const {
     return pressed() ? pressedColor : normalColor;
 }
 
-void Button::OnPointerDown(const PointerEvent& e) {
-    if (interactable && isActiveAndEnabled()) presses_.down(e.pointerId);
-}
-
-void Button::OnPointerUp(const PointerEvent& e) {
-    if (!presses_.up(e.pointerId)) return;
-    if (e.over && interactable && isActiveAndEnabled()) onClick.Invoke();
-}
-
 } // namespace cl

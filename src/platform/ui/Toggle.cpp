@@ -15,13 +15,4 @@ void Toggle::SetIsOn(bool on) {
     onValueChanged.Invoke(Arg{isOn});
 }
 
-void Toggle::OnPointerDown(const PointerEvent& e) {
-    if (interactable && isActiveAndEnabled()) presses_.down(e.pointerId);
-}
-
-void Toggle::OnPointerUp(const PointerEvent& e) {
-    if (!presses_.up(e.pointerId)) return;
-    if (e.over && interactable && isActiveAndEnabled()) SetIsOn(!isOn);
-}
-
 } // namespace cl
