@@ -114,6 +114,16 @@ struct CoachRig : Rig {
         return &coach->AddComponent<VehicleController>();
     }
     void moveTo(const glm::vec3& p) { coach->transform().setPosition(p); }
+    // Into a volume at the origin and out again, with two frames for the contact to be reported.
+    void enter() {
+        moveTo({0.f, 0.f, 0.f});
+        frames(2);
+    }
+    void leave() {
+        moveTo({0.f, 0.f, -50.f});
+        frames(2);
+    }
+    int tip() { return e.store().GetInt("Tip"); }
 
     // The coach's sound objects of that name that are still in the scene.
     std::vector<AudioSource*> sounds(const std::string& name) const {

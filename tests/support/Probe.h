@@ -1,4 +1,7 @@
 #pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,7 +85,32 @@ public:
     void OnDestroy() override { note("OnDestroy"); }
 };
 
-// A quiet engine with the test types registered.
 inline void registerTestTypes(TypeRegistry& t) { t.add<Probe>("Probe"); }
+
+// A quiet engine with the test types and one open scene. The journal is declared first so it
+// outlives the engine, whose teardown still reports OnDisable and OnDestroy.
+class ProbeScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        e.log().setEcho(false);
+        registerTestTypes(e.types());
+        scene = &e.adoptScene(std::make_unique<Scene>("test", 2, ""), true);
+    }
+    // A probe on the object, writing to the journal under its label.
+    Probe& add(GameObject& o, const std::string& label, bool updates = false) {
+        Probe& p = o.AddComponent<Probe>();
+        p.journal = &j;
+        p.label = label;
+        p.logUpdates = updates;
+        return p;
+    }
+    Probe& probe(const std::string& label, bool updates = false) {
+        return add(e.createObject(label, scene), label, updates);
+    }
+
+    std::vector<std::string> j;
+    Engine e;
+    Scene* scene = nullptr;
+};
 
 } // namespace cl::test

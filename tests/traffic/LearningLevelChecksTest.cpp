@@ -29,15 +29,6 @@ struct CheckRig : CoachRig {
         check->pointsController = points->points;
         frames(1);
     }
-    void enter() {
-        moveTo({0.f, 0.f, 0.f});
-        frames(2);
-    }
-    void leave() {
-        moveTo({0.f, 0.f, -50.f});
-        frames(2);
-    }
-    int tip() { return e.store().GetInt("Tip"); }
 };
 
 struct IndicatorCase {

@@ -46,16 +46,6 @@ struct LightRig : CoachRig {
         return red->activeSelf() ? S::red : orange->activeSelf() ? S::orange : S::green;
     }
     void at(double seconds) { until(t0 + Time::toUs(seconds)); }
-    // Drives the coach into the volume (and lets the contact be reported).
-    void enter() {
-        moveTo({0.f, 0.f, 0.f});
-        frames(2);
-    }
-    void leave() {
-        moveTo({0.f, 0.f, -50.f});
-        frames(2);
-    }
-    int tip() { return e.store().GetInt("Tip"); }
 };
 
 struct Window {

@@ -7,17 +7,12 @@ using namespace cl;
 using cl::test::Probe;
 
 namespace {
-class Binding : public ::testing::Test {
+class Binding : public test::ProbeScene {
 protected:
     void SetUp() override {
-        e.log().setEcho(false);
-        test::registerTestTypes(e.types());
-        scene = &e.adoptScene(std::make_unique<Scene>("test", 2, ""), true);
-        GameObject& o = e.createObject("o", scene);
-        p = &o.AddComponent<Probe>();
+        ProbeScene::SetUp();
+        p = &e.createObject("o", scene).AddComponent<Probe>();
     }
-    Engine e;
-    Scene* scene = nullptr;
     Probe* p = nullptr;
 };
 } // namespace
@@ -47,9 +42,7 @@ TEST_F(Binding, CallByNameConvertsItsArgument) {
 
 TEST_F(Binding, EventRaisesCallsInOrderWithFixedOrRaisedArgument) {
     GameObject& o2 = e.createObject("o2", scene);
-    Probe& q = o2.AddComponent<Probe>();
-    std::vector<std::string> j;
-    q.journal = &j;
+    add(o2, "probe");
     p->onPoke.calls = {
         {Ref<GameObject>(&o2), "Probe", "SetNumber", Arg{3}, false},
         {Ref<GameObject>(&o2), "Probe", "SetNumber", Arg{}, true},

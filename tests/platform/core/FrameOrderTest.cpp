@@ -22,28 +22,13 @@ private:
     std::vector<std::string>& j_;
 };
 
-class FrameOrder : public ::testing::Test {
+class FrameOrder : public test::ProbeScene {
 protected:
-    void SetUp() override {
-        e.log().setEcho(false);
-        test::registerTestTypes(e.types());
-        scene = &e.adoptScene(std::make_unique<Scene>("test", 5, ""), true);
-    }
-    Probe& probe(const std::string& label, bool updates = true) {
-        GameObject& o = e.createObject(label, scene);
-        Probe& p = o.AddComponent<Probe>();
-        p.journal = &j;
-        p.label = label;
-        p.logUpdates = updates;
-        return p;
-    }
+    Probe& probe(const std::string& label) { return ProbeScene::probe(label, true); }
     size_t at(const std::string& entry) const {
         auto it = std::find(j.begin(), j.end(), entry);
         return it == j.end() ? SIZE_MAX : size_t(it - j.begin());
     }
-    std::vector<std::string> j;  // outlives the engine, whose teardown still reports
-    Engine e;
-    Scene* scene = nullptr;
 };
 
 } // namespace

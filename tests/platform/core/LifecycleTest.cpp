@@ -7,23 +7,9 @@ using namespace cl;
 using cl::test::Probe;
 
 namespace {
-class Lifecycle : public ::testing::Test {
+class Lifecycle : public test::ProbeScene {
 protected:
-    void SetUp() override {
-        e.log().setEcho(false);
-        test::registerTestTypes(e.types());
-        scene = &e.adoptScene(std::make_unique<Scene>("test", 3, ""), true);
-    }
-    Probe& add(GameObject& o, const std::string& label) {
-        Probe& p = o.AddComponent<Probe>();
-        p.journal = &j;
-        p.label = label;
-        p.logUpdates = true;
-        return p;
-    }
-    std::vector<std::string> j;  // outlives the engine, whose teardown still reports
-    Engine e;
-    Scene* scene = nullptr;
+    Probe& add(GameObject& o, const std::string& label) { return ProbeScene::add(o, label, true); }
 };
 } // namespace
 

@@ -7,15 +7,11 @@ using namespace cl;
 using cl::test::Probe;
 
 namespace {
-class Timing : public ::testing::Test {
+class Timing : public test::ProbeScene {
 protected:
     void SetUp() override {
-        e.log().setEcho(false);
-        test::registerTestTypes(e.types());
-        scene = &e.adoptScene(std::make_unique<Scene>("test", 2, ""), true);
-        GameObject& o = e.createObject("o", scene);
-        p = &o.AddComponent<Probe>();
-        p->journal = &j;
+        ProbeScene::SetUp();
+        p = &add(e.createObject("o", scene), "probe");
     }
     std::vector<std::int64_t> pings() const {
         std::vector<std::int64_t> out;
@@ -23,9 +19,6 @@ protected:
             if (s.rfind("probe.Ping@", 0) == 0) out.push_back(std::stoll(s.substr(11)));
         return out;
     }
-    std::vector<std::string> j;  // outlives the engine, whose teardown still reports
-    Engine e;
-    Scene* scene = nullptr;
     Probe* p = nullptr;
 };
 
