@@ -10,17 +10,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/sdk/AnalyticsService.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiTypes.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/vehicle/VehicleTypes.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/anim/AnimTypes.h"
 #include "signalling/LightController.h"
-#include "traffic/TrafficTypes.h"
 
 namespace cl::test {
 
@@ -28,13 +23,7 @@ inline std::string contentRoot() { return std::string(COACHLINE_SOURCE_DIR) + "/
 
 inline void registerAll(TypeRegistry& t) {
     registerPlatformTypes(t);
-    registerPhysicsTypes(t);
-    registerVehicleTypes(t);
-    registerUiTypes(t);
-    registerAudioTypes(t);
-    registerAnimTypes(t);
     registerGameTypes(t);
-    registerTrafficTypes(t);
 }
 
 // A quiet engine on the game's content, stepped in 10 ms frames so that every schedule of the
@@ -46,6 +35,10 @@ struct Rig {
     Rig() {
         e.log().setEcho(false);
         registerAll(e.types());
+        // Analytics stay in memory: a test never writes to the player's data folder.
+        AnalyticsService::Settings analytics;
+        analytics.path = "";
+        e.install(std::make_unique<AnalyticsService>(e, analytics));
     }
     void frames(int n) { e.frames(n, kFrameUs); }
     // Steps until the game clock reaches t (microseconds).
