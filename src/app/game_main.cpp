@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/runner/Flags.h"
+#include "app/runner/Runner.h"
 #include "app/runner/ScriptPlayer.h"
 #include "app/runner/Session.h"
 #include "frontend/FrontendApp.h"
@@ -77,6 +78,8 @@ int playScript(cl::Settings settings, cl::FrontendOptions fo) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // `coachline run ...` is the headless runner, without a window.
+    if (argc > 1 && std::string(argv[1]) == "run") return cl::runnerMain(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc), rest;
     cl::Settings settings;
     std::string error;
