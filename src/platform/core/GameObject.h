@@ -75,7 +75,6 @@ private:
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
-    bool dontDestroyOnLoad_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -52,7 +52,6 @@ public:
     GameObject* templateRoot(const std::string& path, std::string& error);
 
     int activeSceneIndex() const;
-    bool hasPending() const { return !pending_.empty(); }
 
     void processDue();  // engine, frame step 1
 
