@@ -93,7 +93,7 @@ def main():
         "fogStart": 120, "fogEnd": 500}}]})
     add({"id": "sun", "name": "Sun", "rotation": [50, -35, 0], "components": [{"type": "SunLight", "fields": {
         "color": [1, 0.95, 0.84, 1], "intensity": 1.05, "ambient": [0.4, 0.44, 0.52, 1]}}]})
-    add({"id": "cam", "name": "MainCamera", "position": [40, 95, -150], "rotation": [36, -12, 0], "components": [
+    add({"id": "cam", "name": "MainCamera", "position": [95, 130, -165], "rotation": [38, 0, 0], "components": [
         {"type": "Camera", "fields": {"fieldOfView": 55, "nearClip": 0.5, "farClip": 800, "depth": 0}},
         {"type": "AudioListener"}]})
     add({"id": "ground", "name": "Ground", "position": [60, -0.5, 0], "components": [
