@@ -41,7 +41,7 @@ bool compareTail(const std::string& subject, const Value& got, const Words& w, s
     Comparison c;
     if (!parseComparison(w, from, c, error)) return false;
     if (got.isNumber() && !c.want.isNumber()) {
-        error = subject + " a number: expected a number, not " + c.want.toText();
+        error = subject + " " + got.toText() + ": compare it with a number, not " + c.want.toText();
         return false;
     }
     if (!compareValues(got, c, rotation, out.held, error)) return false;
@@ -198,7 +198,7 @@ bool expectSound(Engine& e, const Words& w, ExpectResult& out, std::string& erro
         const std::string name = unquote(w[2]);
         int count = 0;
         for (const AudioSource* s : e.FindObjectsOfType<AudioSource>(true)) count += s->gameObject().name() == name;
-        return compareTail("sound sources named " + w[2] + ":", Value::integer(count), w, 3, false, out, error);
+        return compareTail("count of sound sources named " + w[2] + " is", Value::integer(count), w, 3, false, out, error);
     }
     if (what == "master-volume" && w.size() >= 3)
         return compareTail("master volume is", Value::number(AudioDevice::of(e).masterVolume()), w, 2, false, out,
@@ -229,7 +229,7 @@ bool expectLog(Engine& e, const Words& w, ExpectResult& out, std::string& error)
         const std::string line = unquote(w[3]);
         int count = 0;
         for (const auto& l : lines) count += l == line;
-        return compareTail("log lines " + w[3] + ":", Value::integer(count), w, 4, false, out, error);
+        return compareTail("count of log lines " + w[3] + " is", Value::integer(count), w, 4, false, out, error);
     }
     error = "expect log \"LINE\", expect log prefix \"TEXT\" or expect log count \"LINE\" [OP] N";
     return false;
@@ -257,7 +257,7 @@ bool expectAnalytics(Engine& e, const Words& w, std::size_t mark, ExpectResult& 
         return true;
     }
     if (w[2] == "initialised" && w.size() >= 4)
-        return compareTail("analytics initialised", Value::integer(a.initializeCount()), w, 3, false, out, error);
+        return compareTail("analytics initialise count is", Value::integer(a.initializeCount()), w, 3, false, out, error);
     error = "expect analytics \"EVENT\", expect analytics since-mark \"EVENT\"... or expect analytics initialised [OP] N";
     return false;
 }
@@ -274,7 +274,7 @@ bool expectAdvert(Engine& e, const Words& w, ExpectResult& out, std::string& err
         error = "expect advert initialised|ready|shown|refused [OP] N";
         return false;
     }
-    return compareTail("advert " + what, Value::integer(got), w, 3, false, out, error);
+    return compareTail("advert " + what + " count is", Value::integer(got), w, 3, false, out, error);
 }
 
 } // namespace
