@@ -37,6 +37,7 @@ bool numberList(const Value& v, std::vector<double>& out) {
 bool sameNumber(double got, double want) { return std::abs(got - want) <= 1e-4 * std::max(1.0, std::abs(want)); }
 
 bool sameValue(const Value& got, const Value& want) {
+    if (got.kind == Value::Kind::Int && want.kind == Value::Kind::Int) return got.i == want.i;
     if (got.isNumber() && want.isNumber()) return sameNumber(got.asDouble(), want.asDouble());
     if (got.kind == Value::Kind::Array && want.kind == Value::Kind::Array) {
         if (got.items.size() != want.items.size()) return false;

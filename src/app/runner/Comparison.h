@@ -9,7 +9,7 @@ namespace cl {
 // The tail of an expectation: `VALUE` (equal), `!= VALUE`, `< VALUE`, `> VALUE`, `<= VALUE`,
 // `>= VALUE` or `~ VALUE TOLERANCE`.
 //
-// Equal numbers agree to 1e-4 of the larger of 1 and the wanted value. `~` takes the distance:
+// Equal numbers agree to 1e-4 of the larger of 1 and the wanted value, integers exactly. `~` takes the distance:
 // the difference of two numbers, the straight-line distance of two lists of numbers (positions,
 // scales), or the angle in degrees between two rotations given as Euler angles. The order
 // operators take numbers only.
