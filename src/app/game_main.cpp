@@ -163,7 +163,9 @@ int main(int argc, char** argv) {
     }
     if (!fo.offscreen && settings.audio == "null") settings.audio = "default";  // a window plays its sound
     cl::Session session(settings);
-    if (!session.start(error) || (!played && (!toolKeys(session, fo, error) || !makeParentFolder(fo.screenshot, error)))) {
+    const bool ready = session.start(error) &&
+                       (played || (toolKeys(session, fo, error) && makeParentFolder(fo.screenshot, error)));
+    if (!ready) {
         std::fprintf(stderr, "coachline: %s\n", error.c_str());
         return 1;
     }

@@ -395,10 +395,12 @@ bool ScriptPlayer::teleport(const Line& l, std::string& error) {
         error = "teleport: object '" + w[1] + "' has no Rigidbody";
         return false;
     }
+    // Far beyond any level, floats lose the centimetres physics needs.
+    constexpr double kFarthest = 1e6;
     double x[4] = {0, 0, 0, 0};
     for (size_t i = 2; i < w.size(); ++i)
-        if (!parseNumber(w[i], x[i - 2])) {
-            error = "teleport OBJECT X Y Z [YAW]: '" + w[i] + "' is not a number";
+        if (!parseNumber(w[i], x[i - 2]) || std::abs(x[i - 2]) > kFarthest) {
+            error = "teleport OBJECT X Y Z [YAW]: '" + w[i] + "' is not a number from -1000000 to 1000000";
             return false;
         }
     Transform& t = body->transform();
