@@ -152,6 +152,10 @@ bool expectObject(Engine& e, const Words& w, ExpectResult& out, std::string& err
     if (what == "refused" && w.size() == 4 && (w[2] == "click" || w[2] == "press")) {
         GameObject* o = findObject(e, w[3], error);
         if (!o) return false;
+        if (w[2] == "press" && !o->GetComponent<InputControl>()) {
+            error = "object '" + w[3] + "' is not an on-screen input control";
+            return false;
+        }
         std::string why;
         if (w[2] == "click") {
             out.held = !clickWidget(e, *o, why);
