@@ -35,7 +35,8 @@ public:
     void setFrameStep(std::function<void()> step) { frameStep_ = std::move(step); }
 
     // Runs to the end; returns the exit code (0 all held, 1 an expectation failed or the frame
-    // limit was reached, 2 a bad command).
+    // limit was reached, 2 a bad command). Once the game quits, every component is told and
+    // the remaining lines run without stepping frames.
     int run();
 
     // The words of the script's `flag` lines, applied before the session starts.
@@ -64,7 +65,8 @@ private:
     size_t analyticsMark_ = 0;  // events before the last `analytics mark`
 };
 
-// Splits a script line into words; "quoted text" is one word with its quotes kept.
+// Splits a script line into words; "quoted text" is one word with its quotes kept, and so is a
+// list or record value ([1, 2], {"ref": "A"}) up to kMaxValueDepth levels deep.
 bool splitScriptLine(const std::string& line, std::vector<std::string>& words, std::string& error);
 bool isQuoted(const std::string& w);
 std::string unquote(const std::string& w);
