@@ -254,24 +254,6 @@ def music_loop(rng):
     return normalise(fit(x, 8.0), 0.6)
 
 
-def instructions(rng):
-    # A speaking voice stand-in: syllables of a vowel-filtered buzz with a falling intonation.
-    x = silence(3.0)
-    voice_rng = random.Random(7)
-    t = 0.1
-    while t < 2.8:
-        if voice_rng.random() < 0.12:
-            t += 0.2  # a pause between words
-            continue
-        dur = 0.1 + 0.12 * voice_rng.random()
-        pitch = 180 - 30 * (t / 3.0) + 20 * voice_rng.random()
-        lo = 250 + 500 * voice_rng.random()
-        syl = bandpass(tone(pitch, dur, 1.0, "saw"), lo, lo + 1500)
-        x = place(x, envelope(syl, 0.02, 0.04), t)
-        t += dur + 0.02
-    return normalise(fit(x, 3.0), 0.7)
-
-
 def win(rng):
     x = silence(2.0)
     for i, m in enumerate([60, 64, 67, 72]):
@@ -352,12 +334,11 @@ def pad(midis, seconds, amp):
 
 
 def music_calm(rng):
-    # Learning and lessons: 84 beats a minute, a warm pad under a slow, plain tune. Eight bars of
-    # four beats; every note ends inside the loop, so the wrap is silent-to-silent.
-    beat = 60.0 / 84
-    bars = [(48, [60, 64, 67]), (45, [57, 60, 64]), (41, [57, 60, 65]), (43, [59, 62, 67])] * 2
-    tune = [76, None, 74, 72, 74, None, 72, 69, 72, None, 69, 67, 67, None, None, None,
-            76, None, 79, 76, 74, None, 72, 74, 72, None, 69, 72, 71, None, None, None]
+    # Learning and lessons: a warm pad under a slow, plain tune, 108 beats a minute, four bars
+    # of four. Every note ends inside the loop, so the wrap is silent-to-silent.
+    beat = 60.0 / 108
+    bars = [(48, [60, 64, 67]), (45, [57, 60, 64]), (41, [57, 60, 65]), (43, [59, 62, 67])]
+    tune = [76, None, 74, 72, 74, None, 72, 69, 72, None, 69, 67, 71, None, None, None]
     length = beat * 4 * len(bars)
     x = silence(length)
     for b, (bass, chord) in enumerate(bars):
@@ -367,7 +348,7 @@ def music_calm(rng):
     for i, m in enumerate(tune):
         if m is None:
             continue
-        n = envelope(decay(tone(note(m), beat * 0.95, 0.3, "sine"), 0.5), 0.02, 0.15)
+        n = envelope(decay(tone(note(m), beat * 1.9, 0.3, "sine"), 0.6), 0.02, 0.2)
         x = place(x, n, i * beat)
     return normalise(fit(x, length), 0.5)
 
@@ -412,7 +393,6 @@ def main():
         "brake.wav": brake,
         "wiper.wav": wiper,
         "music_loop.wav": music_loop,
-        "instructions.wav": instructions,
         "win.wav": win,
         "click.wav": ui_click,
     }
@@ -427,7 +407,9 @@ def main():
         "music_calm.wav": music_calm,
         "music_lively.wav": music_lively,
     }
-    seeded = list(enumerate(sorted(clips.items())))
+    # A retired clip keeps its seed slot, so the clips after it stay as they were.
+    retired = {"instructions.wav": None}
+    seeded = [(i, item) for i, item in enumerate(sorted({**clips, **retired}.items())) if item[1]]
     seeded += [(100 + i, item) for i, item in enumerate(sorted(later.items()))]
     for seed, (name, make) in seeded:
         path = write(folder, name, make(random.Random(seed + 1)))
