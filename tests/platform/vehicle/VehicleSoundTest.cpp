@@ -106,6 +106,34 @@ TEST(VehicleSound, TheEngineLoopFollowsTheRevsAndStopsWithTheEngine) {
     EXPECT_LT(test::rms(h.listen()), 1e-3);
 }
 
+TEST(VehicleSound, TyresSquealWhenTheySlideNotWhenTheyRoll) {
+    Heard h;
+    h.open(R"({"id": "coach", "template": "templates/vehicles/coach_0.json", "position": [0, 0.6, 0]})");
+    auto* vc = h.e.FindObjectOfType<VehicleController>();
+    ASSERT_TRUE(vc);
+    InputControl* in[5];
+    std::vector<InputControl*> list;
+    for (auto*& c : in) list.push_back(c = &h.e.createObject("Input").AddComponent<InputControl>());
+    vc->SetInputs(list);
+    AudioSource* squeal = h.e.FindObjectOfType<TyreSound>()->gameObject().GetComponent<AudioSource>();
+    vc->StartEngine(1);
+    in[0]->press();
+    h.seconds(6.f);
+    ASSERT_GT(vc->forwardSpeedKmh(), 30.f);
+    EXPECT_FALSE(squeal->isPlaying()) << "slip " << vc->wheelSlip() << " while rolling straight";
+
+    // Full lock and the handbrake at speed: the rear tyres let go.
+    in[0]->release();
+    in[3]->press();
+    in[4]->press();
+    bool heard = false;
+    for (int i = 0; i < 50 && !heard; ++i) {
+        h.e.frame(Time::kFixedStepUs);
+        heard = squeal->isPlaying();
+    }
+    EXPECT_TRUE(heard) << "slip " << vc->wheelSlip();
+}
+
 TEST(VehicleSound, LargerCoachesHaveDeeperEngines) {
     Heard h;
     h.open(R"({"id": "a", "template": "templates/vehicles/coach_0.json", "position": [0, 0.6, 0]},
