@@ -78,11 +78,12 @@ def synthesise(text, voice, out_wav):
         raw = os.path.join(tmp, "raw.wav")
         cmd = [a.replace("{text}", text).replace("{out}", raw) for a in VOICES[voice]]
         subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
-        # The game's clip format (16-bit mono, 22050 Hz), a breath of silence either side, and
+        # The game's clip format (16-bit mono, 22050 Hz), without the synthesiser's hum below
+        # 60 Hz, a breath of silence either side, and
         # peaks at -1 dB so every line plays at the same loudness; no dither, so the same words
         # give the same bytes on every run.
         subprocess.run(["sox", "-D", raw, "-r", str(RATE), "-c", "1", "-b", "16", out_wav,
-                        "pad", "0.1", "0.3", "norm", "-1"], check=True)
+                        "highpass", "60", "pad", "0.1", "0.3", "norm", "-1"], check=True)
 
 
 def main():
