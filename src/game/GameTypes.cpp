@@ -11,6 +11,7 @@
 #include "modes/NoBrakesControl.h"
 #include "platform/core/TypeRegistry.h"
 #include "presentation/PresentationTypes.h"
+#include "props/PropsTypes.h"
 #include "services/AdManager.h"
 #include "services/AdTestingScript.h"
 #include "services/CheckinAdPackage.h"
@@ -39,6 +40,7 @@ void registerGameTypes(TypeRegistry& t) {
     registerTrafficTypes(t);
     registerObjectivesTypes(t);
     registerPresentationTypes(t);
+    registerPropsTypes(t);
 }
 
 } // namespace cl

@@ -3,6 +3,7 @@
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneLink.h"
@@ -16,6 +17,7 @@ void registerPlatformTypes(TypeRegistry& t) {
     registerSceneTypes(t);
     registerPhysicsTypes(t);
     registerVehicleTypes(t);
+    registerNavTypes(t);
     registerAudioTypes(t);
     registerAnimTypes(t);
     registerUiTypes(t);

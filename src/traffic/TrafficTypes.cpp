@@ -1,6 +1,8 @@
 #include "traffic/TrafficTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "traffic/AITrafficSpline.h"
+#include "traffic/NavigationScript.h"
 #include "traffic/LearningLevelChecks.h"
 #include "traffic/TrafficController.h"
 #include "traffic/TutorialController.h"
@@ -15,6 +17,8 @@ void registerTrafficTypes(TypeRegistry& t) {
     t.add<blinkidicator>("blinkidicator");
     t.add<LearningLevelChecks>("LearningLevelChecks");
     t.add<TutorialController>("TutorialController");
+    t.add<AITrafficSpline>("AITrafficSpline");
+    t.add<NavigationScript>("NavigationScript");
 }
 
 } // namespace cl

@@ -1,5 +1,7 @@
 #include "platform/anim/AnimTypes.h"
 
+#include "platform/anim/ActorTrack.h"
+#include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Cutscene.h"
 #include "platform/core/TypeRegistry.h"
@@ -9,6 +11,8 @@ namespace cl {
 void registerAnimTypes(TypeRegistry& types) {
     types.add<Animator>("Animator");
     types.add<Cutscene>("Cutscene");
+    types.add<Animation>("Animation");
+    types.add<ActorTrack>("ActorTrack");
 }
 
 } // namespace cl

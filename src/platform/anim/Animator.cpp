@@ -14,7 +14,9 @@ void Animator::bind(Binder<Animator>& b) {
         .field("rotationDegrees", &Animator::rotationDegrees)
         .field("period", &Animator::period)
         .field("sound", &Animator::sound)
-        .field("applyRootMotion", &Animator::applyRootMotion);
+        .field("applyRootMotion", &Animator::applyRootMotion)
+        .field("state", &Animator::state);
+    b.op("SetState", &Animator::SetState);
 }
 
 float Animator::angleAt(std::int64_t timeUs) const {
@@ -50,5 +52,24 @@ void Animator::Update() {
     const float angle = angleAt(engine().time().timeUs);
     transform().setLocalRotation(rest_ * glm::angleAxis(glm::radians(angle), rotationAxis / len));
 }
+
+void Animator::SetState(const std::string& name) {
+    if (name == state) return;
+    const std::string old = state;
+    state = name;
+    // A copy: a listener may stop listening as it hears.
+    const std::vector<AnimatorStateListener*> ls = listeners_;
+    if (!old.empty())
+        for (AnimatorStateListener* l : ls) l->stateExited(*this, old);
+    if (!state.empty())
+        for (AnimatorStateListener* l : ls) l->stateEntered(*this, state);
+}
+
+void Animator::addStateListener(AnimatorStateListener* l) {
+    removeStateListener(l);
+    listeners_.push_back(l);
+}
+
+void Animator::removeStateListener(AnimatorStateListener* l) { std::erase(listeners_, l); }
 
 } // namespace cl

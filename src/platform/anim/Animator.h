@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -12,6 +13,15 @@
 namespace cl {
 
 class AudioSource;
+class Animator;
+
+// Behaviours that follow an animator's states (the root-motion switch of a character).
+class AnimatorStateListener {
+public:
+    virtual ~AnimatorStateListener() = default;
+    virtual void stateEntered(Animator&, const std::string& /*state*/) {}
+    virtual void stateExited(Animator&, const std::string& /*state*/) {}
+};
 
 // A back-and-forth sweep of the object's local rotation (a wiper, a swinging sign) with an
 // optional looping sound. Enabled: sweeps and sounds; disabled: the sound stops and the object
@@ -24,6 +34,12 @@ public:
     float period = 1.5f;                   // seconds for one full back-and-forth
     Ref<AudioSource> sound;                // optional; loops while the sweep runs
     bool applyRootMotion = false;          // kept for authored data; the sweep has no root motion
+    std::string state;                     // the state the animator is in; empty for none
+
+    // Moves to another state: the listeners hear the old state left, then the new one entered.
+    void SetState(const std::string& name);
+    void addStateListener(AnimatorStateListener* l);
+    void removeStateListener(AnimatorStateListener* l);
 
     static void bind(Binder<Animator>& b);
 
@@ -38,6 +54,7 @@ private:
     glm::quat rest_{1.f, 0.f, 0.f, 0.f};
     std::int64_t startUs_ = 0;
     bool sweeping_ = false;
+    std::vector<AnimatorStateListener*> listeners_;
 };
 
 } // namespace cl

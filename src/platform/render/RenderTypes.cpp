@@ -4,6 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MinimapMarker.h"
 #include "platform/render/SunLight.h"
 
 namespace cl {
@@ -13,6 +14,7 @@ void registerRenderTypes(TypeRegistry& t) {
     t.add<Camera>("Camera");
     t.add<SunLight>("SunLight");
     t.add<Environment>("Environment");
+    t.add<MinimapMarker>("MinimapMarker");
 }
 
 } // namespace cl
