@@ -1,6 +1,7 @@
 // coachline: the windowed game.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,28 @@ const char* kUsage =
     "  --screenshot FILE     render headless (SDL's offscreen driver) and write a PNG after N frames\n"
     "  --frames N            frames to play before the screenshot (default 1)\n"
     "  --size WxH            window size in points (default 1280x720)\n"
-    "  --keys FILE           key bindings (default $XDG_CONFIG_HOME/coachline/keys.ini)\n"
+    "  --keys FILE           key bindings (default $XDG_CONFIG_HOME/coachline/keys.ini; scripts and\n"
+    "                        screenshots use the default keys from a temporary folder)\n"
     "Without a display (or with SDL_VIDEODRIVER=offscreen) scripts and screenshots render offscreen.\n";
 
 bool parseSize(const std::string& s, int& w, int& h) {
     return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+// Pictures go where they are asked for, folders and all.
+bool makeParentFolder(const std::string& file, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    if (parent.empty() || std::filesystem::create_directories(parent, ec) || !ec) return true;
+    error = "cannot make the folder " + parent.string() + " for " + file + ": " + ec.message();
+    return false;
+}
+
+// Tools never read or write the player's key bindings: the defaults, from the run's own folder.
+bool toolKeys(cl::Session& session, cl::FrontendOptions& fo, std::string& error) {
+    if (fo.keysPath.empty()) fo.keysPath = session.scratchFile("keys.ini");
+    if (fo.keysPath.empty()) error = "no temporary folder for the key bindings; give --keys FILE";
+    return !fo.keysPath.empty();
 }
 
 bool offscreenAsked() {
@@ -49,7 +67,7 @@ int playScript(cl::Settings settings, cl::FrontendOptions fo) {
                      error.empty() ? ("unknown flag " + scriptRest.front()).c_str() : error.c_str());
         return 2;
     }
-    if (!session.start(error)) {
+    if (!session.start(error) || !toolKeys(session, fo, error)) {
         std::fprintf(stderr, "coachline: %s\n", error.c_str());
         return 2;
     }
@@ -68,7 +86,8 @@ int playScript(cl::Settings settings, cl::FrontendOptions fo) {
         session.engine().requestQuit();
     });
     player.addCommand("screenshot", [&](const cl::ScriptPlayer::Line& l, std::string& err) {
-        return app.writeScreenshot(cl::unquote(l.words[1]), err);
+        const std::string file = cl::unquote(l.words[1]);
+        return makeParentFolder(file, err) && app.writeScreenshot(file, err);
     });
     const int code = player.run();
     // A script cut short by the player did not hold, whatever it had checked so far.
@@ -135,12 +154,18 @@ int main(int argc, char** argv) {
         fo.vsync = display;
         return playScript(settings, fo);
     }
-    // Played in a window the local date-time is the real one; a screenshot run stays stepped so
-    // it draws the same picture every time.
-    if (fo.screenshot.empty()) settings.clock = cl::Clock::Mode::Real;
+    // Played in a window the local date-time is the real one and the player's data is used; a
+    // screenshot run stays stepped so it draws the same picture every time, and is a tool.
+    const bool played = fo.screenshot.empty();
+    if (played) {
+        settings.clock = cl::Clock::Mode::Real;
+        settings.playerData = true;
+    }
     if (!fo.offscreen && settings.audio == "null") settings.audio = "default";  // a window plays its sound
     cl::Session session(settings);
-    if (!session.start(error)) {
+    const bool ready = session.start(error) &&
+                       (played || (toolKeys(session, fo, error) && makeParentFolder(fo.screenshot, error)));
+    if (!ready) {
         std::fprintf(stderr, "coachline: %s\n", error.c_str());
         return 1;
     }

@@ -10,6 +10,7 @@
 #include "objectives/ObjectivesTypes.h"
 #include "modes/NoBrakesControl.h"
 #include "platform/core/TypeRegistry.h"
+#include "presentation/PresentationTypes.h"
 #include "props/PropsTypes.h"
 #include "services/AdManager.h"
 #include "services/AdTestingScript.h"
@@ -38,6 +39,7 @@ void registerGameTypes(TypeRegistry& t) {
     t.add<CheckinAdPackage>("CheckinAdPackage");
     registerTrafficTypes(t);
     registerObjectivesTypes(t);
+    registerPresentationTypes(t);
     registerPropsTypes(t);
 }
 

@@ -254,24 +254,6 @@ def music_loop(rng):
     return normalise(fit(x, 8.0), 0.6)
 
 
-def instructions(rng):
-    # A speaking voice stand-in: syllables of a vowel-filtered buzz with a falling intonation.
-    x = silence(3.0)
-    voice_rng = random.Random(7)
-    t = 0.1
-    while t < 2.8:
-        if voice_rng.random() < 0.12:
-            t += 0.2  # a pause between words
-            continue
-        dur = 0.1 + 0.12 * voice_rng.random()
-        pitch = 180 - 30 * (t / 3.0) + 20 * voice_rng.random()
-        lo = 250 + 500 * voice_rng.random()
-        syl = bandpass(tone(pitch, dur, 1.0, "saw"), lo, lo + 1500)
-        x = place(x, envelope(syl, 0.02, 0.04), t)
-        t += dur + 0.02
-    return normalise(fit(x, 3.0), 0.7)
-
-
 def win(rng):
     x = silence(2.0)
     for i, m in enumerate([60, 64, 67, 72]):
@@ -279,6 +261,122 @@ def win(rng):
     for m in (72, 76, 79):
         x = place(x, envelope(decay(tone(note(m), 1.3, 0.35, "triangle"), 0.6), 0.01, 0.3), 0.65)
     return normalise(lowpass(fit(x, 2.0), 5000), 0.75)
+
+
+def looped(x, process):
+    """Runs a filter over two passes of a loop and keeps the second, so the filter's state at
+    the loop point is what it would be in endless play: no click where the clip wraps."""
+    y = process(x + x)
+    return y[len(x):]
+
+
+def engine_loop(rng):
+    # A six-cylinder diesel at a steady speed: 50 firings a second, 48 of them (eight turns of
+    # the six cylinders) in the 0.96 s loop, so the game can speed the loop up and down with the
+    # revs and the loop point never shows. Each firing is a low knock with a rough edge; a
+    # little seeded unevenness between cylinders keeps it from sounding like a buzzer.
+    firing, cycles = 50, 48
+    period = RATE // firing
+    uneven = [0.85 + 0.3 * rng.random() for _ in range(6)]
+    x = [0.0] * (period * cycles)
+    for c in range(cycles):
+        amp = uneven[c % 6]
+        for i in range(period):
+            t = i / RATE
+            knock = math.exp(-t / 0.004) * math.sin(2 * math.pi * 95 * t)
+            x[c * period + i] += amp * knock
+    grit = looped(noise(len(x) / RATE, rng, 0.35), lambda v: bandpass(v, 150, 1200))
+    grit = [g * (0.5 + 0.5 * abs(math.sin(math.pi * firing * i / RATE))) for i, g in enumerate(grit)]
+    hum = [0.25 * math.sin(2 * math.pi * firing * 0.5 * i / RATE) for i in range(len(x))]
+    body = looped(mix(x, grit, hum), lambda v: lowpass(v, 900))
+    return normalise(body, 0.7)
+
+
+def skid(rng):
+    # Rubber sliding on asphalt: a wavering squeal over hiss, a 1 s loop.
+    length = 1.0
+    n = int(length * RATE)
+    squeal, phase = [], 0.0
+    for i in range(n):
+        # Vibrato in whole cycles per loop (6 Hz) keeps the loop seamless.
+        f = 950 + 60 * math.sin(2 * math.pi * 6 * i / n) + 25 * math.sin(2 * math.pi * 13 * i / n)
+        phase = (phase + f / RATE) % 1.0
+        squeal.append(math.sin(2 * math.pi * phase) + 0.3 * math.sin(4 * math.pi * phase))
+    # Close the last cycle onto the first: the phase runs on, so fade it over 5 ms at the seam.
+    seam = int(0.005 * RATE)
+    for i in range(seam):
+        squeal[n - seam + i] *= (seam - i) / seam
+        squeal[i] *= i / seam
+    hiss = looped(noise(length, rng, 0.5), lambda v: bandpass(v, 1500, 6000))
+    return normalise(mix([0.6 * v for v in squeal], hiss), 0.6)
+
+
+def impact(rng):
+    # A heavy knock: a low body thump, a crunch of noise, a short metallic ring.
+    length = 0.6
+    thump = decay(tone(55, length, 1.0), 0.09)
+    crunch = decay(bandpass(noise(length, rng), 300, 4000), 0.05)
+    ring = decay(mix(tone(420, length, 0.3), tone(1130, length, 0.15)), 0.12)
+    x = mix(thump, [0.8 * v for v in crunch], ring)
+    return normalise(envelope(x, 0.001, 0.05), 0.9)
+
+
+def thud(rng):
+    # A case landing: soft and low, over in a quarter of a second.
+    length = 0.25
+    x = mix(decay(tone(90, length, 1.0), 0.04), decay(lowpass(noise(length, rng), 500), 0.03))
+    return normalise(envelope(x, 0.001, 0.03), 0.8)
+
+
+def pad(midis, seconds, amp):
+    x = mix(*[tone(note(m), seconds, amp, "triangle") for m in midis])
+    return envelope(x, seconds * 0.3, seconds * 0.4)
+
+
+def music_calm(rng):
+    # Learning and lessons: a warm pad under a slow, plain tune, 108 beats a minute, four bars
+    # of four. Every note ends inside the loop, so the wrap is silent-to-silent.
+    beat = 60.0 / 108
+    bars = [(48, [60, 64, 67]), (45, [57, 60, 64]), (41, [57, 60, 65]), (43, [59, 62, 67])]
+    tune = [76, None, 74, 72, 74, None, 72, 69, 72, None, 69, 67, 71, None, None, None]
+    length = beat * 4 * len(bars)
+    x = silence(length)
+    for b, (bass, chord) in enumerate(bars):
+        at = b * 4 * beat
+        x = place(x, pad(chord, 4 * beat * 0.98, 0.12), at)
+        x = place(x, envelope(decay(tone(note(bass), 4 * beat * 0.95, 0.3), 1.2), 0.02, 0.3), at)
+    for i, m in enumerate(tune):
+        if m is None:
+            continue
+        n = envelope(decay(tone(note(m), beat * 1.9, 0.3, "sine"), 0.6), 0.02, 0.2)
+        x = place(x, n, i * beat)
+    return normalise(fit(x, length), 0.5)
+
+
+def music_lively(rng):
+    # Stunts and chases: 140 beats a minute, kick and snare, a driving bass and a bright riff.
+    # Four bars of four beats.
+    beat = 60.0 / 140
+    length = beat * 16
+    x = silence(length)
+    kick = decay(mix(tone(60, 0.25, 1.0), tone(120, 0.25, 0.3)), 0.05)
+    snare = decay(mix(bandpass(noise(0.2, rng), 800, 6000), tone(190, 0.2, 0.3)), 0.05)
+    bass_line = [40, 40, 52, 40, 43, 43, 55, 43, 45, 45, 57, 45, 47, 47, 59, 50]
+    riff = [64, 67, 71, 67, 64, 67, 72, 71, 64, 67, 71, 74, 76, 74, 71, 67]
+    for i in range(16):
+        at = i * beat
+        x = place(x, [0.7 * v for v in kick], at)
+        if i % 2 == 1:
+            x = place(x, [0.5 * v for v in snare], at)
+        for h in (0.0, 0.5):
+            hat = decay(highpass(noise(0.04, rng), 6000), 0.008)
+            x = place(x, [0.15 * v for v in hat], at + h * beat)
+        b = envelope(lowpass(tone(note(bass_line[i]), beat * 0.9, 0.35, "saw"), 600), 0.005, 0.04)
+        x = place(x, b, at)
+        r = envelope(lowpass(tone(note(riff[i]), beat * 0.45, 0.18, "square"), 3000), 0.005, 0.03)
+        x = place(x, r, at)
+        x = place(x, [0.6 * v for v in r], at + 0.5 * beat)
+    return normalise(fit(x, length), 0.65)
 
 
 def main():
@@ -295,13 +393,25 @@ def main():
         "brake.wav": brake,
         "wiper.wav": wiper,
         "music_loop.wav": music_loop,
-        "instructions.wav": instructions,
         "win.wav": win,
         "click.wav": ui_click,
     }
     for k in range(5):
         clips["radio_%d.wav" % k] = (lambda rng, k=k: radio(rng, k))
-    for seed, (name, make) in enumerate(sorted(clips.items())):
+    # Clips added later take seeds after the first set, so adding one changes no other clip.
+    later = {
+        "engine_loop.wav": engine_loop,
+        "skid.wav": skid,
+        "impact.wav": impact,
+        "thud.wav": thud,
+        "music_calm.wav": music_calm,
+        "music_lively.wav": music_lively,
+    }
+    # A retired clip keeps its seed slot, so the clips after it stay as they were.
+    retired = {"instructions.wav": None}
+    seeded = [(i, item) for i, item in enumerate(sorted({**clips, **retired}.items())) if item[1]]
+    seeded += [(100 + i, item) for i, item in enumerate(sorted(later.items()))]
+    for seed, (name, make) in seeded:
         path = write(folder, name, make(random.Random(seed + 1)))
         print("%-20s %7d bytes" % (name, os.path.getsize(path)))
 

@@ -84,10 +84,13 @@ obj("camera", "CameraRig", active=False, position=[0, 4, -10], components=[
     {"type": "ChaseCamera", "fields": {"distance": 12, "height": 5, "smoothing": 6}},
     {"type": "AudioListener"}])
 obj("music", "Music", components=[
-    {"type": "AudioSource", "fields": {"clip": "sounds/music_loop.wav", "loop": True, "volume": 0.6,
+    {"type": "AudioSource", "fields": {"clip": "sounds/music_calm.wav", "loop": True, "volume": 0.6,
                                         "spatialBlend": 0}}])
+# The spoken objective: tools/make_voice/make_voice.py makes its clip from the intro's words.
 obj("voice", "Instructions", components=[
-    {"type": "AudioSource", "fields": {"clip": "sounds/instructions.wav", "volume": 1, "spatialBlend": 0}}])
+    {"type": "AudioSource", "fields": {"clip": "sounds/voice/start-the-engine-drive-along-f13d2e56e3.wav",
+                                        "volume": 1, "spatialBlend": 0}},
+    {"type": "VoiceLine", "fields": {"text": {"ref": "introText"}}}])
 obj("points", "PointsController", components=[{"type": "PointsController"}])
 
 obj("canvas", "Canvas", components=[{"type": "Canvas", "fields": {"sortingOrder": 0}}])

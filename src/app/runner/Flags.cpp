@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/runner/IsoTime.h"
+
 namespace cl {
 
 namespace {
@@ -21,10 +23,12 @@ bool number(const std::string& flag, const std::string& v, double lo, double hi,
 
 const char* flagsHelp() {
     return "  --scene S             build index, scene name of the plan, or scene file (default 0)\n"
+           "  --as-index N          the scene stands in for build index N of the plan\n"
            "  --script FILE         follow this script (see docs/runner.md)\n"
            "  --dt SECONDS          frame time (default 1/60)\n"
            "  --max-frames N        stop after N frames (the runner fails if a script is cut short)\n"
-           "  --store FILE          the store file (default: the player's data folder)\n"
+           "  --store FILE          the store file (default: a temporary one; the windowed game\n"
+           "                        played in its window: the player's data folder)\n"
            "  --fresh-store         start from an empty store (removes the store file first)\n"
            "  --log FILE            append the log to FILE as well\n"
            "  --quiet               do not echo the log to standard error\n"
@@ -32,7 +36,10 @@ const char* flagsHelp() {
            "  --offline             the internet is not reachable\n"
            "  --version-text T      the application's version text (default 1.0)\n"
            "  --memory-mb N         system memory size in MB (default: this machine's)\n"
-           "  --analytics FILE      analytics log (default: the player's data folder; - for none)\n"
+           "  --analytics FILE      analytics log (default: memory only; the windowed game played\n"
+           "                        in its window: the player's data folder; - for memory only)\n"
+           "  --local-time T        the local date-time at start, YYYY-MM-DDTHH:MM[:SS]\n"
+           "                        (default headless 2026-01-01T12:00:00, in a window the real one)\n"
            "  --ad-game-id ID       the advertising game identifier (default 1234567)\n"
            "  --ad-ready-delay S    seconds until the rewarded video is ready (default 2)\n"
            "  --ad-state STATE      force the placement state: ready, not-available, disabled, waiting, no-fill\n"
@@ -84,8 +91,23 @@ bool parseFlags(const std::vector<std::string>& args, Settings& s, std::vector<s
             if (!value(v) || !number(a, v, 0.001, 0.25, d, error)) return false;
             s.dtUs = std::llround(d * 1e6);
         } else if (a == "--max-frames") {
-            if (!value(v) || !number(a, v, 0, 1e9, d, error)) return false;
+            if (!value(v) || !number(a, v, 0, double(kMaxRunFrames), d, error)) return false;
             s.maxFrames = std::int64_t(d);
+        } else if (a == "--as-index") {
+            if (!value(v) || !number(a, v, 0, 1e6, d, error)) return false;
+            if (d != std::floor(d)) {
+                error = a + ": '" + v + "' is not a whole number";
+                return false;
+            }
+            s.asIndex = int(d);
+        } else if (a == "--local-time") {
+            std::int64_t us = 0;
+            if (!value(v)) return false;
+            if (!parseIsoLocal(v, us)) {
+                error = a + ": '" + v + "' is not a local date-time YYYY-MM-DDTHH:MM[:SS]";
+                return false;
+            }
+            s.localTimeUs = us;
         } else if (a == "--memory-mb") {
             if (!value(v) || !number(a, v, 1, 1e7, d, error)) return false;
             s.memoryMb = int(d);

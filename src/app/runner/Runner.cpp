@@ -51,6 +51,7 @@ int runnerMain(int argc, char** argv) {
     }
     if (s.script.empty()) {
         for (std::int64_t i = 0; i < s.maxFrames && !session.engine().quitRequested(); ++i) session.frame();
+        if (session.engine().quitRequested()) session.engine().applicationQuit();
         std::printf("played %lld frames of scene %d\n", static_cast<long long>(session.engine().time().frameCount),
                     session.engine().activeScenePtr() ? session.engine().activeScenePtr()->buildIndex() : -1);
         std::printf("0 passed, 0 failed\n");

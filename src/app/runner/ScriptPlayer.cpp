@@ -2,15 +2,25 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
+#include "app/runner/Comparison.h"
+#include "app/runner/Expectations.h"
+#include "app/runner/IsoTime.h"
+#include "app/runner/Lookup.h"
 #include "app/runner/Session.h"
+#include "app/runner/TransformFields.h"
 #include "app/runner/UiCommands.h"
 #include "platform/core/Codec.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/AppServices.h"
 #include "platform/store/PrefsStore.h"
 
 namespace cl {
@@ -56,14 +66,37 @@ bool splitScriptLine(const std::string& line, std::vector<std::string>& words, s
                 error = "unclosed quote";
                 return false;
             }
-        } else if (line[i] == '[') {
-            // A list value stays one word: [1, 2, 3].
-            while (i < line.size() && line[i] != ']') w += line[i++];
-            if (i == line.size()) {
-                error = "unclosed [";
+        } else if (line[i] == '[' || line[i] == '{') {
+            // A list or record value stays one word, spaces and all: [1, 2, 3], {"ref": "A"}.
+            std::vector<char> open;
+            bool inText = false;
+            while (i < line.size()) {
+                const char c = line[i];
+                w += line[i++];
+                if (inText) {
+                    if (c == '\\' && i < line.size()) w += line[i++];
+                    else if (c == '"') inText = false;
+                } else if (c == '"') {
+                    inText = true;
+                } else if (c == '[' || c == '{') {
+                    open.push_back(c == '[' ? ']' : '}');
+                    if (open.size() > ScriptPlayer::kMaxValueDepth) {
+                        error = "a value nested deeper than " + std::to_string(ScriptPlayer::kMaxValueDepth) + " levels";
+                        return false;
+                    }
+                } else if (c == ']' || c == '}') {
+                    if (c != open.back()) {
+                        error = std::string("unbalanced ") + c;
+                        return false;
+                    }
+                    open.pop_back();
+                    if (open.empty()) break;
+                }
+            }
+            if (!open.empty()) {
+                error = std::string("unclosed ") + (open.front() == ']' ? "[" : "{");
                 return false;
             }
-            w += line[i++];
         } else {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
         }
@@ -73,6 +106,11 @@ bool splitScriptLine(const std::string& line, std::vector<std::string>& words, s
 }
 
 bool ScriptPlayer::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a script";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be opened";
@@ -80,6 +118,10 @@ bool ScriptPlayer::load(const std::string& path, std::string& error) {
     }
     std::ostringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return false;
+    }
     return loadText(ss.str(), path, error);
 }
 
@@ -88,11 +130,14 @@ struct Shape {
     const char* name;
     size_t minWords, maxWords;  // counting the command itself
 };
+constexpr size_t kAnyLength = std::numeric_limits<size_t>::max();
 const Shape kShapes[] = {
-    {"wait", 2, 2},   {"frames", 2, 2}, {"click", 2, 2}, {"press", 2, 2}, {"release", 2, 2},
-    {"key", 2, 2},    {"tilt", 2, 2},   {"call", 4, 5},  {"set", 5, 5},   {"store", 5, 5},
-    {"expect", 3, 6}, {"screenshot", 2, 2}, {"background", 1, 1}, {"foreground", 1, 1},
-    {"load", 2, 2},   {"flag", 2, 3},
+    {"wait", 2, 2},         {"frames", 2, 2},        {"click", 2, 2},      {"press", 2, 2},
+    {"release", 2, 2},      {"key", 2, 2},           {"tilt", 2, 2},       {"call", 4, 5},
+    {"set", 5, 5},          {"store", 5, 5},         {"expect", 3, kAnyLength},
+    {"screenshot", 2, 2},   {"background", 1, 1},    {"foreground", 1, 1}, {"load", 2, 2},
+    {"flag", 2, 3},         {"teleport", 5, 6},      {"quit", 1, 1},       {"clock", 3, 3},
+    {"analytics", 2, 3},
 };
 } // namespace
 
@@ -136,9 +181,10 @@ std::vector<std::string> ScriptPlayer::flagWords() const {
     return out;
 }
 
-bool ScriptPlayer::stepFrames(long n) {
+bool ScriptPlayer::stepFrames(std::int64_t n) {
     const Settings& s = session_.settings();
-    for (long i = 0; i < n; ++i) {
+    for (std::int64_t i = 0; i < n; ++i) {
+        if (session_.engine().quitRequested()) return false;
         if (s.maxFrames >= 0 && frames_ >= s.maxFrames) {
             limitHit_ = true;
             return false;
@@ -148,7 +194,6 @@ bool ScriptPlayer::stepFrames(long n) {
         else
             session_.frame();
         ++frames_;
-        if (session_.engine().quitRequested()) return false;
     }
     return true;
 }
@@ -163,123 +208,11 @@ void ScriptPlayer::check(const Line& l, bool ok, const std::string& what) {
     std::fflush(stdout);
 }
 
+// A number word that fits a double (1e309 does not).
 static bool parseNumber(const std::string& w, double& out) {
     char* end = nullptr;
     out = std::strtod(w.c_str(), &end);
     return !w.empty() && *end == '\0' && std::isfinite(out);
-}
-
-static bool valuesMatch(const Value& got, const Value& want) {
-    if (got.isNumber() && want.isNumber()) {
-        const double a = got.asDouble(), b = want.asDouble();
-        return std::abs(a - b) <= 1e-4 * std::max(1.0, std::abs(b));
-    }
-    if (got.kind == Value::Kind::Array && want.kind == Value::Kind::Array) {
-        if (got.items.size() != want.items.size()) return false;
-        for (size_t i = 0; i < got.items.size(); ++i)
-            if (!valuesMatch(got.items[i], want.items[i])) return false;
-        return true;
-    }
-    return got.toText() == want.toText();
-}
-
-// OBJECT COMPONENT -> the component, or an error.
-static Component* findComponent(Engine& e, const std::string& path, const std::string& type, std::string& error) {
-    GameObject* o = e.findPath(path);
-    if (!o) {
-        error = "no object '" + path + "' in the open scenes";
-        return nullptr;
-    }
-    Component* c = o->GetComponentByTypeName(type);
-    if (!c) error = "object '" + path + "' has no " + type;
-    return c;
-}
-
-bool ScriptPlayer::expect(const Line& l, std::string& error) {
-    Engine& e = session_.engine();
-    const auto& w = l.words;
-    const std::string& what = w[1];
-    if (what == "store" && w.size() == 4) {
-        const std::string key = unquote(w[2]);
-        if (isQuoted(w[3])) {
-            const std::string want = unquote(w[3]), got = e.store().GetString(key);
-            check(l, got == want, "store \"" + key + "\" holds \"" + got + "\", expected \"" + want + "\"");
-        } else {
-            double want = 0;
-            if (!parseNumber(w[3], want)) {
-                error = "expect store: a number or a quoted text, not " + w[3];
-                return false;
-            }
-            const int got = e.store().GetInt(key);
-            check(l, got == long(want), "store \"" + key + "\" holds " + std::to_string(got) + ", expected " + w[3]);
-        }
-        return true;
-    }
-    if (what == "field" && w.size() == 6) {
-        Component* c = findComponent(e, w[2], w[3], error);
-        if (!c) return false;
-        const FieldInfo* f = c->typeInfo()->field(w[4]);
-        if (!f) {
-            error = c->typeName() + " has no field '" + w[4] + "'";
-            return false;
-        }
-        Value want;
-        if (!parseValueText(w[5], want, error)) {
-            // A bare word compares as text (an object's name).
-            want = Value::text(w[5]);
-        }
-        const Value got = f->get(c->typeInfo()->self(c));
-        check(l, valuesMatch(got, want),
-              w[2] + " " + w[3] + "." + w[4] + " is " + got.toText() + ", expected " + want.toText());
-        return true;
-    }
-    if (what == "active" && w.size() == 4) {
-        if (w[3] != "true" && w[3] != "false") {
-            error = "expect active: true or false";
-            return false;
-        }
-        GameObject* o = e.findPath(w[2]);
-        const bool want = w[3] == "true";
-        const bool got = o && o->activeInHierarchy();
-        check(l, got == want,
-              o ? w[2] + " is " + (got ? "active" : "inactive") + ", expected " + (want ? "active" : "inactive")
-                : "no object '" + w[2] + "' in the open scenes");
-        return true;
-    }
-    if (what == "text" && w.size() == 4) {
-        if (!isQuoted(w[3])) {
-            error = "expect text: the text must be quoted";
-            return false;
-        }
-        std::string got;
-        if (!readWidgetText(e, w[2], got, error)) {
-            check(l, false, error);
-            error.clear();
-            return true;
-        }
-        check(l, got == unquote(w[3]), w[2] + " shows \"" + got + "\", expected " + w[3]);
-        return true;
-    }
-    if (what == "log" && w.size() == 3) {
-        if (!isQuoted(w[2])) {
-            error = "expect log: the line must be quoted";
-            return false;
-        }
-        check(l, e.log().contains(unquote(w[2])), "no log line " + w[2]);
-        return true;
-    }
-    if (what == "scene" && w.size() == 3) {
-        double want = 0;
-        if (!parseNumber(w[2], want)) {
-            error = "expect scene: a build index";
-            return false;
-        }
-        const int got = e.scenes().activeSceneIndex();
-        check(l, got == int(want), "active scene is " + std::to_string(got) + ", expected " + w[2]);
-        return true;
-    }
-    error = "unknown expectation 'expect " + what + "' or wrong number of words";
-    return false;
 }
 
 bool ScriptPlayer::execute(const Line& l, std::string& error) {
@@ -287,23 +220,19 @@ bool ScriptPlayer::execute(const Line& l, std::string& error) {
     const auto& w = l.words;
     const std::string& cmd = w[0];
     if (auto it = extra_.find(cmd); it != extra_.end()) return it->second(l, error);
-    if (cmd == "wait") {
-        double s = 0;
-        if (!parseNumber(w[1], s) || s < 0) {
-            error = "wait: seconds must be a number >= 0";
-            return false;
-        }
+    if (cmd == "wait" || cmd == "frames") {
+        // Counts beyond what any run steps are refused like negative ones, never cut to nothing.
         const double dt = double(session_.settings().dtUs) * 1e-6;
-        stepFrames(long(std::ceil(s / dt - 1e-9)));
-        return true;
-    }
-    if (cmd == "frames") {
-        double n = 0;
-        if (!parseNumber(w[1], n) || n < 0 || n != std::floor(n)) {
-            error = "frames: a whole number >= 0";
+        double v = 0;
+        const bool number = parseNumber(w[1], v) && v >= 0;
+        const double count = cmd == "wait" ? std::ceil(v / dt - 1e-9) : v;
+        if (!number || count > double(kMaxRunFrames) || (cmd == "frames" && v != std::floor(v))) {
+            error = cmd == "wait" ? "wait: seconds must be a number from 0 to " +
+                                        std::to_string(std::int64_t(double(kMaxRunFrames) * dt)) + ", not " + w[1]
+                                  : "frames: a whole number from 0 to " + std::to_string(kMaxRunFrames) + ", not " + w[1];
             return false;
         }
-        stepFrames(long(n));
+        stepFrames(std::int64_t(count));
         return true;
     }
     if (cmd == "key") {
@@ -357,30 +286,8 @@ bool ScriptPlayer::execute(const Line& l, std::string& error) {
         }
         return e.callOperation(*c, w[3], arg, &error);
     }
-    if (cmd == "set") {
-        Component* c = findComponent(e, w[1], w[2], error);
-        if (!c) return false;
-        const FieldInfo* f = c->typeInfo()->field(w[3]);
-        if (!f) {
-            error = c->typeName() + " has no field '" + w[3] + "'";
-            return false;
-        }
-        Value v;
-        if (!parseValueText(w[4], v, error)) {
-            error = "set: '" + w[4] + "' is not a value (numbers, true/false, \"text\", [lists])";
-            return false;
-        }
-        LoadContext ctx;
-        ctx.engine = &e;
-        ctx.file = label_;
-        ctx.object = [&e](const std::string& path) { return e.findPath(path); };
-        std::string err = f->set(c->typeInfo()->self(c), v, ctx);
-        if (!err.empty()) {
-            error = "set " + w[3] + ": " + err;
-            return false;
-        }
-        return true;
-    }
+    if (cmd == "set") return set(l, error);
+    if (cmd == "teleport") return teleport(l, error);
     if (cmd == "store") {
         if (w[1] != "set" || (w[3] != "int" && w[3] != "text")) {
             error = "store set KEY int|text VALUE";
@@ -399,7 +306,12 @@ bool ScriptPlayer::execute(const Line& l, std::string& error) {
         }
         return true;
     }
-    if (cmd == "expect") return expect(l, error);
+    if (cmd == "expect") {
+        ExpectResult r;
+        if (!evaluateExpectation(e, w, analyticsMark_, r, error)) return false;
+        check(l, r.held, r.what);
+        return true;
+    }
     if (cmd == "flag") return true;  // applied before the session started
     if (cmd == "load") {
         std::string file;
@@ -416,6 +328,24 @@ bool ScriptPlayer::execute(const Line& l, std::string& error) {
         e.applicationPause(cmd == "background");
         return true;
     }
+    if (cmd == "quit") {
+        AppServices::of(e).Quit();
+        return true;
+    }
+    if (cmd == "clock") return clock(l, error);
+    if (cmd == "analytics") {
+        AnalyticsService& a = AnalyticsService::of(e);
+        double n = 0;
+        if (w[1] == "mark" && w.size() == 2) {
+            analyticsMark_ = a.events().size();
+        } else if (w[1] == "fail" && w.size() == 3 && parseNumber(w[2], n) && n >= 0 && n <= 1e6 && n == std::floor(n)) {
+            a.failNext(int(n));
+        } else {
+            error = "analytics mark, or analytics fail N (a whole number from 0 to 1000000)";
+            return false;
+        }
+        return true;
+    }
     if (cmd == "screenshot") {
         e.log().line("screenshot: only the windowed game takes screenshots; skipped " + w[1]);
         return true;
@@ -424,7 +354,88 @@ bool ScriptPlayer::execute(const Line& l, std::string& error) {
     return false;
 }
 
+bool ScriptPlayer::set(const Line& l, std::string& error) {
+    Engine& e = session_.engine();
+    const auto& w = l.words;
+    Value v;
+    if (!parseScriptValue(w[4], v, error)) {
+        error = "set: " + error;
+        return false;
+    }
+    if (w[2] == "Transform") {
+        GameObject* o = findObject(e, w[1], error);
+        return o && writeTransformField(o->transform(), w[3], v, error);
+    }
+    Component* c = findComponent(e, w[1], w[2], error);
+    if (!c) return false;
+    const FieldInfo* f = c->typeInfo()->field(w[3]);
+    if (!f) {
+        error = c->typeName() + " has no field '" + w[3] + "'";
+        return false;
+    }
+    LoadContext ctx;
+    ctx.engine = &e;
+    ctx.file = label_;
+    ctx.object = [&e](const std::string& path) { return e.findPath(path); };
+    std::string err = f->set(c->typeInfo()->self(c), v, ctx);
+    if (!err.empty()) {
+        error = "set " + w[3] + ": " + err;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptPlayer::teleport(const Line& l, std::string& error) {
+    Engine& e = session_.engine();
+    const auto& w = l.words;
+    GameObject* o = findObject(e, w[1], error);
+    if (!o) return false;
+    Rigidbody* body = o->GetComponent<Rigidbody>();
+    if (!body) {
+        error = "teleport: object '" + w[1] + "' has no Rigidbody";
+        return false;
+    }
+    // Far beyond any level, floats lose the centimetres physics needs.
+    constexpr double kFarthest = 1e6;
+    double x[4] = {0, 0, 0, 0};
+    for (size_t i = 2; i < w.size(); ++i)
+        if (!parseNumber(w[i], x[i - 2]) || std::abs(x[i - 2]) > kFarthest) {
+            error = "teleport OBJECT X Y Z [YAW]: '" + w[i] + "' is not a number from -1000000 to 1000000";
+            return false;
+        }
+    Transform& t = body->transform();
+    const glm::quat rot = w.size() == 6 ? yawDegrees(float(x[3])) : t.rotation();
+    t.setPositionAndRotation(glm::vec3(float(x[0]), float(x[1]), float(x[2])), rot);
+    body->setVelocity(glm::vec3(0.f));
+    body->setAngularVelocity(glm::vec3(0.f));
+    return true;
+}
+
+bool ScriptPlayer::clock(const Line& l, std::string& error) {
+    Clock& c = session_.engine().clock();
+    const auto& w = l.words;
+    if (w[1] == "set") {
+        std::int64_t at = 0;
+        if (!parseIsoLocal(unquote(w[2]), at)) {
+            error = "clock set: '" + w[2] + "' is not a local date-time YYYY-MM-DDTHH:MM[:SS]";
+            return false;
+        }
+        c.shiftLocal(at - c.localNowUs());
+        return true;
+    }
+    double s = 0;
+    if (w[1] != "move" || !parseNumber(w[2], s) || std::abs(s) > kMaxClockMoveSeconds) {
+        error = "clock set YYYY-MM-DDTHH:MM[:SS], or clock move SECONDS (at most " +
+                std::to_string(std::int64_t(kMaxClockMoveSeconds)) + " either way)";
+        return false;
+    }
+    c.shiftLocal(std::llround(s * 1e6));
+    return true;
+}
+
 int ScriptPlayer::run() {
+    Engine& e = session_.engine();
+    bool quitTold = false;
     for (const Line& l : lines_) {
         std::string error;
         if (!execute(l, error)) {
@@ -438,7 +449,13 @@ int ScriptPlayer::run() {
                         static_cast<long long>(session_.settings().maxFrames));
             break;
         }
-        if (session_.engine().quitRequested()) break;
+        if (e.quitRequested() && !quitTold) {
+            // What a quitting game does: every component hears of it (the analytics report the
+            // player leaving). Later lines still check; they step no frames.
+            quitTold = true;
+            e.applicationQuit();
+            std::printf("%s:%d: the game quit; later lines step no frames\n", label_.c_str(), l.number);
+        }
     }
     std::printf("%d passed, %d failed\n", passed_, failed_);
     return failed_ ? 1 : 0;

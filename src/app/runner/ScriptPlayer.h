@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +12,11 @@ class Session;
 // Plays a runner script, one command a line, '#' starts a comment. See docs/runner.md.
 class ScriptPlayer {
 public:
+    // A list or record value nested deeper than this is refused (no script needs more).
+    static constexpr size_t kMaxValueDepth = 32;
+    // `clock move` goes at most about a century either way.
+    static constexpr double kMaxClockMoveSeconds = 3.2e9;
+
     struct Line {
         int number = 0;
         std::vector<std::string> words;  // quoted words keep their quotes
@@ -20,7 +26,8 @@ public:
 
     explicit ScriptPlayer(Session& s) : session_(s) {}
 
-    // False with "FILE:LINE: message" for a script that cannot be read or parsed.
+    // False with "FILE:LINE: message" for a script that cannot be read or parsed (a folder
+    // is not a script). loadText parses a script held in memory, named `label` in messages.
     bool load(const std::string& path, std::string& error);
     bool loadText(const std::string& text, const std::string& label, std::string& error);
     void addCommand(const std::string& name, Command c) { extra_[name] = std::move(c); }
@@ -28,7 +35,8 @@ public:
     void setFrameStep(std::function<void()> step) { frameStep_ = std::move(step); }
 
     // Runs to the end; returns the exit code (0 all held, 1 an expectation failed or the frame
-    // limit was reached, 2 a bad command).
+    // limit was reached, 2 a bad command). Once the game quits, every component is told and
+    // the remaining lines run without stepping frames.
     int run();
 
     // The words of the script's `flag` lines, applied before the session starts.
@@ -39,9 +47,12 @@ public:
 
 private:
     bool execute(const Line& l, std::string& error);
-    bool expect(const Line& l, std::string& error);
+    bool set(const Line& l, std::string& error);
+    bool teleport(const Line& l, std::string& error);
+    bool clock(const Line& l, std::string& error);
     void check(const Line& l, bool ok, const std::string& what);
-    bool stepFrames(long n);
+    // False when the frame limit cut it short or the game has quit.
+    bool stepFrames(std::int64_t n);
 
     Session& session_;
     std::string label_;
@@ -49,11 +60,13 @@ private:
     std::map<std::string, Command> extra_;
     std::function<void()> frameStep_;
     int passed_ = 0, failed_ = 0;
-    long frames_ = 0;
+    std::int64_t frames_ = 0;
     bool limitHit_ = false;
+    size_t analyticsMark_ = 0;  // events before the last `analytics mark`
 };
 
-// Splits a script line into words; "quoted text" is one word with its quotes kept.
+// Splits a script line into words; "quoted text" is one word with its quotes kept, and so is a
+// list or record value ([1, 2], {"ref": "A"}) up to kMaxValueDepth levels deep.
 bool splitScriptLine(const std::string& line, std::vector<std::string>& words, std::string& error);
 bool isQuoted(const std::string& w);
 std::string unquote(const std::string& w);

@@ -1,7 +1,9 @@
 #include "app/runner/Session.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <stdlib.h>
 
 #include "game/GameTypes.h"
 #include "platform/PlatformTypes.h"
@@ -31,7 +33,7 @@ static void installServices(Engine& e, const Settings& s) {
     e.install(std::make_unique<AppServices>(e, app));
 
     AnalyticsService::Settings an;
-    if (s.analyticsPath == "-")
+    if (s.analyticsPath == "-" || (s.analyticsPath.empty() && !s.playerData))
         an.path = "";
     else if (!s.analyticsPath.empty())
         an.path = s.analyticsPath;
@@ -60,7 +62,39 @@ static void installServices(Engine& e, const Settings& s) {
 }
 
 Session::Session(Settings s) : settings_(std::move(s)) {}
-Session::~Session() = default;
+
+Session::~Session() {
+    engine_.reset();  // closes the store before its folder goes
+    if (!scratchDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratchDir_, ec);
+    }
+}
+
+std::string Session::scratchFile(const std::string& name) {
+    if (scratchDir_.empty()) {
+        std::error_code ec;
+        std::string dir = (std::filesystem::temp_directory_path(ec) / "coachline-XXXXXX").string();
+        if (ec || !mkdtemp(dir.data())) return {};
+        scratchDir_ = dir;
+    }
+    return scratchDir_ + "/" + name;
+}
+
+// The plan's entry `index` becomes `file` for this run, so the game's own loads of that index
+// (retry, a menu's choice) open it again.
+static void standIn(SceneManager& scenes, const std::string& file, int index) {
+    std::vector<ScenePlanEntry> plan = scenes.plan();
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(file, ec).lexically_normal().string();
+    auto it = std::find_if(plan.begin(), plan.end(), [&](const ScenePlanEntry& p) { return p.index == index; });
+    if (it == plan.end()) {
+        plan.push_back({index, std::filesystem::path(file).stem().string(), absolute});
+    } else {
+        it->file = absolute;
+    }
+    scenes.setPlan(std::move(plan));
+}
 
 bool resolveScene(Engine& e, const std::string& scene, std::string& file, int& index, std::string& error) {
     const std::string s = scene.empty() ? "0" : scene;
@@ -109,12 +143,20 @@ bool Session::start(std::string& error) {
     registerPlatformTypes(e.types());
     registerGameTypes(e.types());
 
-    std::string storePath = settings_.storePath.empty() ? playerDataDir() + "/prefs.db" : settings_.storePath;
-    if (settings_.freshStore) {
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storePath + suffix, ec);
+    if (settings_.localTimeUs) e.clock().shiftLocal(*settings_.localTimeUs - e.clock().localNowUs());
+
+    std::string storePath = settings_.storePath;
+    if (storePath.empty()) storePath = settings_.playerData ? playerDataDir() + "/prefs.db" : scratchFile("prefs.db");
+    if (storePath.empty()) {
+        e.log().line("Session: no temporary folder for the store; it is kept in memory");
+        e.setStore(PrefsStore::inMemory());
+    } else {
+        if (settings_.freshStore) {
+            std::error_code ec;
+            for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storePath + suffix, ec);
+        }
+        e.setStore(PrefsStore::open(storePath, e.log()));
     }
-    e.setStore(PrefsStore::open(storePath, e.log()));
 
     installServices(e, settings_);
 
@@ -122,6 +164,10 @@ bool Session::start(std::string& error) {
     std::string file;
     int index = 0;
     if (!resolveScene(e, settings_.scene, file, index, error)) return false;
+    if (settings_.asIndex >= 0) {
+        standIn(e.scenes(), file, settings_.asIndex);
+        index = settings_.asIndex;
+    }
     return e.scenes().openNow(file, false, index, error);
 }
 

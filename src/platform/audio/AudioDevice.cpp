@@ -249,6 +249,7 @@ void AudioDevice::setVoice(unsigned voice, const VoiceParams& p) {
     alSourcef(voice, AL_REFERENCE_DISTANCE, minD);
     alSourcef(voice, AL_MAX_DISTANCE, maxD);
     alSourcef(voice, AL_ROLLOFF_FACTOR, 1.f);
+    alSourcef(voice, AL_PITCH, std::isfinite(p.pitch) && p.pitch > 0.f ? p.pitch : 1.f);
     alSource3f(voice, AL_POSITION, p.position.x, p.position.y, p.position.z);
 }
 

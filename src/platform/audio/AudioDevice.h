@@ -86,6 +86,7 @@ public:
         glm::vec3 position{0.f};  // relative to the listener, in OpenAL's axes
         float minDistance = 1.f;
         float maxDistance = 500.f;
+        float pitch = 1.f;
     };
     void setVoice(unsigned voice, const VoiceParams& p);
     // Starts `clip` on the voice at `offsetSeconds` into it.

@@ -20,6 +20,7 @@ void AudioSource::bind(Binder<AudioSource>& b) {
         .field("maxDistance", &AudioSource::maxDistance)
         .field("spatialBlend", &AudioSource::spatialBlend)
         .field("mute", &AudioSource::mute)
+        .field("pitch", &AudioSource::pitch)
         .op("Play", &AudioSource::Play)
         .op("Stop", &AudioSource::Stop)
         .op("Pause", &AudioSource::Pause)
@@ -38,9 +39,30 @@ AudioDevice* AudioSource::device() {
 
 std::int64_t AudioSource::nowUs() const { return paused_ ? pausedAtUs_ : engine().time().unscaledTimeUs; }
 
-std::int64_t AudioSource::positionUs(const Voice& v) const { return nowUs() - v.startUs; }
+float AudioSource::effectivePitch() const {
+    return pitch >= kMinPitch ? std::min(pitch, kMaxPitch) : kMinPitch;  // NaN reads as the minimum
+}
+
+std::int64_t AudioSource::positionUs(const Voice& v) const {
+    const std::int64_t elapsed = nowUs() - v.startUs;
+    return appliedPitch_ == 1.f ? elapsed : std::int64_t(double(elapsed) * double(appliedPitch_));
+}
+
+std::int64_t AudioSource::startFor(std::int64_t positionUs) const {
+    return nowUs() - (appliedPitch_ == 1.f ? positionUs : std::int64_t(double(positionUs) / double(appliedPitch_)));
+}
 
 void AudioSource::refresh() const {
+    if (const float p = effectivePitch(); p != appliedPitch_) {
+        // Keep every voice where it is in its clip; only the rate from now on changes.
+        const std::int64_t mainPos = mainPlaying_ ? positionUs(main_) : 0;
+        std::vector<std::int64_t> shotPos;
+        shotPos.reserve(shots_.size());
+        for (const Voice& v : shots_) shotPos.push_back(positionUs(v));
+        appliedPitch_ = p;
+        if (mainPlaying_) main_.startUs = startFor(mainPos);
+        for (size_t i = 0; i < shots_.size(); ++i) shots_[i].startUs = startFor(shotPos[i]);
+    }
     if (mainPlaying_) {
         const std::int64_t len = main_.clip->lengthUs();
         const std::int64_t elapsed = positionUs(main_);
@@ -50,7 +72,7 @@ void AudioSource::refresh() const {
             main_.clip.reset();
         } else if (loop != appliedLoop_) {
             // Looping switched off mid-play: the pass under way finishes, as a listener expects.
-            if (!loop) main_.startUs = nowUs() - elapsed % len;
+            if (!loop) main_.startUs = startFor(elapsed % len);
             appliedLoop_ = loop;
         }
     }
@@ -78,6 +100,7 @@ void AudioSource::applyVoice(const Voice& v, bool looping, const glm::vec3& relP
     p.position = relPos;
     p.minDistance = minDistance;
     p.maxDistance = maxDistance;
+    p.pitch = appliedPitch_;
     device_->setVoice(v.al, p);
 }
 
@@ -104,7 +127,7 @@ void AudioSource::Play() {
     AudioDevice* d = device();
     if (!main_.al) main_.al = d->acquireVoice();
     main_.clip = clip;
-    main_.startUs = nowUs();
+    main_.startUs = startFor(0);
     main_.scale = 1.f;
     mainPlaying_ = true;
     appliedLoop_ = loop;
@@ -122,7 +145,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeS
     Voice v;
     v.clip = c;
     v.al = device()->acquireVoice();
-    v.startUs = nowUs();
+    v.startUs = startFor(0);
     v.scale = volumeScale;
     shots_.push_back(v);
     startVoice(shots_.back(), 0.f);

@@ -35,6 +35,11 @@ public:
     float maxDistance = 500.f;  // no further fall-off beyond
     float spatialBlend = 0.f;   // 0: heard as if at the listener (2D); 1: from the object (3D)
     bool mute = false;
+    // Playback rate and pitch together, as a tape sped up: 2 plays an octave higher in half the
+    // time. Clamped to kMinPitch..kMaxPitch; play positions follow it exactly.
+    float pitch = 1.f;
+    static constexpr float kMinPitch = 0.25f;
+    static constexpr float kMaxPitch = 4.f;
 
     AudioSource() = default;
     ~AudioSource() override;
@@ -67,12 +72,16 @@ private:
     struct Voice {
         std::shared_ptr<AudioClip> clip;
         unsigned al = 0;             // OpenAL voice, 0 when none
-        std::int64_t startUs = 0;    // unscaled time at which the clip's start played
+        std::int64_t startUs = 0;    // unscaled time at which the clip's start would have played at
+                                     // the applied pitch
         float scale = 1.f;           // one-shot volume scale
     };
     AudioDevice* device();
     std::int64_t nowUs() const;
-    std::int64_t positionUs(const Voice& v) const;
+    std::int64_t positionUs(const Voice& v) const;  // in the clip, at the applied pitch
+    // A start time that puts the clip at `positionUs` now.
+    std::int64_t startFor(std::int64_t positionUs) const;
+    float effectivePitch() const;
     // Brings the play state up to now: endings, a changed clip, a changed loop flag.
     void refresh() const;
     void startVoice(Voice& v, float offsetSeconds);
@@ -85,6 +94,7 @@ private:
     mutable Voice main_;
     mutable bool mainPlaying_ = false;  // started and not yet ended or stopped
     mutable bool appliedLoop_ = false;  // the loop flag the current play follows
+    mutable float appliedPitch_ = 1.f;  // the pitch the voices' start times are reckoned at
     mutable std::vector<Voice> shots_;
     mutable std::vector<unsigned> finished_;  // voices whose sound ended, released at sync
     bool paused_ = false;

@@ -82,10 +82,13 @@ AdvertService::PlacementState AdvertService::GetPlacementState(const std::string
 }
 
 bool AdvertService::IsReady(const std::string& placement) const {
-    return GetPlacementState(placement) == PlacementState::Ready;
+    const bool ready = GetPlacementState(placement) == PlacementState::Ready;
+    if (ready) ++readyCount_;
+    return ready;
 }
 
 void AdvertService::fail(const std::string& why, std::function<void(ShowResult)> callback) {
+    ++refusedCount_;
     engine_.log().line("AdvertService: " + why + "; show failed");
     pending_.push_back({std::move(callback), ShowResult::Failed});
 }
@@ -113,6 +116,7 @@ void AdvertService::Show(const std::string& placement, ShowOptions options) {
     s.callback = std::move(options.resultCallback);
     s.skipAtOnce = settings_.autoOutcome == AutoOutcome::Skip;
     current_ = std::move(s);
+    ++shownCount_;
     panel_->show(current_->rewarded ? (testMode_ ? "Test video" : "Video") : (testMode_ ? "Test advert" : "Advert"));
     refreshPanel();
 }

@@ -79,7 +79,11 @@ public:
 
     // Every result delivered so far, in order: the runner's expectations read it.
     const std::vector<ShowResult>& results() const { return delivered_; }
-    int showCount() const { return showCount_; }
+    int showCount() const { return showCount_; }  // every Show, shown or refused
+    int shownCount() const { return shownCount_; }
+    int refusedCount() const { return refusedCount_; }
+    // How often IsReady answered yes: each wait of the game's for a video ends with one.
+    int readyCount() const { return readyCount_; }
 
     static const char* stateName(PlacementState s);
     static const char* resultName(ShowResult r);
@@ -118,6 +122,9 @@ private:
     std::vector<Pending> pending_;
     std::vector<ShowResult> delivered_;
     int showCount_ = 0;
+    int shownCount_ = 0;
+    int refusedCount_ = 0;
+    mutable int readyCount_ = 0;
 };
 
 } // namespace cl

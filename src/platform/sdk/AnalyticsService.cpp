@@ -146,7 +146,10 @@ void AnalyticsService::Initialize() { ++initializeCount_; }
 
 void AnalyticsService::CustomEvent(const std::string& name) {
     if (!isInitialized()) throw std::runtime_error("analytics service not initialised");
-    if (settings_.failCustomEvents) throw std::runtime_error("analytics service refused the custom event " + name);
+    if (settings_.failCustomEvents || failNext_ > 0) {
+        if (failNext_ > 0) --failNext_;
+        throw std::runtime_error("analytics service refused the custom event " + name);
+    }
     Event e;
     e.kind = Kind::Custom;
     e.name = name;

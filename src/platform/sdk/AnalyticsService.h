@@ -48,6 +48,10 @@ public:
 
     // Throws std::runtime_error before Initialize and when set to fail.
     void CustomEvent(const std::string& name);
+    // The next n custom events fail as above (the runner's `analytics fail N`); progression
+    // events, which the game sends unguarded, are not counted.
+    void failNext(int n) { failNext_ = n; }
+    int failsLeft() const { return failNext_; }
     // Before Initialize: nothing is recorded; one log line says so.
     void ProgressionEvent(ProgressionStatus status, const std::string& progressionName, int score);
 
@@ -69,6 +73,7 @@ private:
     std::FILE* file_ = nullptr;
     bool fileFailed_ = false;
     int initializeCount_ = 0;
+    int failNext_ = 0;
     std::vector<Event> events_;
 };
 

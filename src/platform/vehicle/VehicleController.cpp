@@ -86,6 +86,11 @@ void VehicleController::bind(Binder<VehicleController>& b) {
         .field("invertedControls", &VehicleController::invertedControls)
         .field("wheelTouched", &VehicleController::wheelTouched)
         .field("wheelAngle", &VehicleController::wheelAngle)
+        .field("idleRpm", &VehicleController::idleRpm)
+        .field("shiftRpm", &VehicleController::shiftRpm)
+        .field("dropRpm", &VehicleController::dropRpm)
+        .field("limiterRpm", &VehicleController::limiterRpm)
+        .field("gears", &VehicleController::gears)
         .field("cameraDistance", &VehicleController::cameraDistance)
         .field("cameraHeight", &VehicleController::cameraHeight)
         .field("speed", &VehicleController::speed);
@@ -257,6 +262,7 @@ void VehicleController::beforePhysicsStep(PhysicsWorld& w, float dt) {
     } else {
         brake = rollingResistance;
     }
+    updateEngine(throttle, dt);
     const float r = std::max(wheelRadius, 0.05f);
     for (int i = 0; i < 4; ++i) {
         const bool rear = i >= 2;
@@ -280,10 +286,49 @@ void VehicleController::afterPhysicsStep(PhysicsWorld&, float) {
         const float kmh = std::abs(forwardSpeedKmh());
         d->KMH = kmh;
         d->Gear = forwardSpeedKmh() < -1.f ? -1.f : std::min(5.f, 1.f + std::floor(kmh / 15.f));
-        const float band = std::fmod(kmh, 15.f) / 15.f;
-        d->RPM = 800.f + (inputAllowed_ ? 4200.f * band : 0.f);
+        d->RPM = rpm_;
+    }
+    slip_ = 0.f;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const btWheelInfo& wi = vehicle_->getWheelInfo(i);
+        // Bullet's skid info is 1 while the tyre grips and falls towards 0 as it slides; a wheel
+        // in the air does not slide.
+        if (wi.m_raycastInfo.m_isInContact) slip_ = std::max(slip_, std::clamp(1.f - float(wi.m_skidInfo), 0.f, 1.f));
     }
     poseWheels();
+}
+
+void VehicleController::updateEngine(float throttle, float dt) {
+    if (!inputAllowed_) {
+        rpm_ = load_ = 0.f;
+        return;
+    }
+    const float kmh = forwardSpeedKmh();
+    const float pedal = std::abs(throttle);
+    // Only a pedal that drives loads the engine; braking against the motion does not.
+    const bool driving = (throttle > 0.f && kmh > -1.f) || (throttle < 0.f && kmh < 1.f);
+    const float askLoad = driving ? pedal : 0.f;
+    float target;
+    if (kmh < -1.f) {
+        const float band = reverseTopSpeed > 0.f ? std::clamp(-kmh / reverseTopSpeed, 0.f, 1.f) : 0.f;
+        target = idleRpm + (limiterRpm - idleRpm) * band;
+    } else {
+        const int n = std::max(gears, 1);
+        const float span = std::max(topSpeed, 1.f) / float(n);
+        const float v = std::max(kmh, 0.f);
+        const int gear = std::min(n - 1, int(v / span));  // 0-based
+        const float band = std::clamp((v - span * float(gear)) / span, 0.f, 1.f);
+        const float low = gear == 0 ? idleRpm : dropRpm;
+        const float high = gear == n - 1 ? limiterRpm : shiftRpm;
+        target = low + (high - low) * band;
+    }
+    // A held pedal at low speed lets the converter slip: the engine revs above the road speed.
+    target = std::max(target, idleRpm + (dropRpm - idleRpm) * askLoad);
+    target = std::min(target, limiterRpm);
+    // The engine's inertia: revs and load settle within a few tenths of a second.
+    const float k = 1.f - std::exp(-dt / 0.12f);
+    rpm_ = rpm_ <= 0.f ? idleRpm : rpm_ + (target - rpm_) * k;
+    load_ += (askLoad - load_) * k;
 }
 
 void VehicleController::poseWheels() {

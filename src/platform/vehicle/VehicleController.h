@@ -63,6 +63,14 @@ public:
     bool wheelTouched = false;
     float wheelAngle = 0.f;
 
+    // The engine, for the gauges and the engine sound: an automatic box of `gears` equal bands up
+    // to top speed; revs climb through each band and drop back at the change.
+    float idleRpm = 700.f;
+    float shiftRpm = 2000.f;  // where the box changes up
+    float dropRpm = 1300.f;   // where a change up lands
+    float limiterRpm = 2600.f;
+    int gears = 4;
+
     float cameraDistance = 12.f;
     float cameraHeight = 4.5f;
 
@@ -92,6 +100,12 @@ public:
     float steerInput() const;
     float forwardSpeedKmh() const;
     float steerAngle() const { return steerAngle_; }
+    // The engine runs from StartEngine(1) until StartEngine(0).
+    bool engineRunning() const { return inputAllowed_; }
+    float engineRpm() const { return rpm_; }    // 0 when stopped
+    float engineLoad() const { return load_; }  // 0..1, the share of the pedal the engine is asked for
+    // How hard the tyres slide, 0 (gripping) to 1 (sliding), the worst of the four.
+    float wheelSlip() const { return slip_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -105,6 +119,7 @@ private:
     bool build(PhysicsWorld& w);
     void teardown(PhysicsWorld& w);
     void poseWheels();
+    void updateEngine(float throttle, float dt);
 
     bool inputAllowed_ = false;
     bool tiltSteering_ = false;
@@ -113,6 +128,9 @@ private:
     bool brakeRestRecorded_ = false;
     glm::vec3 brakeRestPosition_{0.f};
     float steerAngle_ = 0.f;
+    float rpm_ = 0.f;
+    float load_ = 0.f;
+    float slip_ = 0.f;
 
     std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;

@@ -3,6 +3,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/DashboardReadings.h"
+#include "platform/vehicle/EngineSound.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace cl {
@@ -11,6 +12,8 @@ void registerVehicleTypes(TypeRegistry& types) {
     types.add<VehicleController>("VehicleController");
     types.add<ChaseCamera>("ChaseCamera");
     types.add<DashboardReadings>("DashboardReadings");
+    types.add<EngineSound>("EngineSound");
+    types.add<TyreSound>("TyreSound");
 }
 
 } // namespace cl

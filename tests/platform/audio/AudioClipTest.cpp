@@ -156,8 +156,10 @@ TEST(AudioShippedClips, EveryClipLoadsAsShortMono22kPcm) {
         {"parking_chime.wav", 0.3f, 2.f},   {"radio_0.wav", 0.5f, 3.f},       {"radio_1.wav", 0.5f, 3.f},
         {"radio_2.wav", 0.5f, 3.f},         {"radio_3.wav", 0.5f, 3.f},       {"radio_4.wav", 0.5f, 3.f},
         {"engine_start.wav", 0.5f, 3.f},    {"reverse_beep.wav", 0.2f, 2.f},  {"brake.wav", 0.2f, 2.f},
-        {"wiper.wav", 0.3f, 3.f},           {"music_loop.wav", 7.5f, 8.5f},   {"instructions.wav", 2.5f, 3.5f},
-        {"win.wav", 0.5f, 4.f},             {"click.wav", 0.01f, 0.3f},
+        {"wiper.wav", 0.3f, 3.f},           {"music_loop.wav", 7.5f, 8.5f},   {"win.wav", 0.5f, 4.f},
+        {"click.wav", 0.01f, 0.3f},         {"engine_loop.wav", 0.9f, 1.f},   {"skid.wav", 0.9f, 1.1f},
+        {"impact.wav", 0.3f, 1.f},          {"thud.wav", 0.1f, 0.5f},         {"music_calm.wav", 8.f, 9.f},
+        {"music_lively.wav", 6.f, 8.f},
     };
     const std::string dir = COACHLINE_SOURCE_DIR "/content/sounds/";
     std::uintmax_t total = 0;
@@ -175,7 +177,7 @@ TEST(AudioShippedClips, EveryClipLoadsAsShortMono22kPcm) {
         total += size;
         if (std::string(c.file).rfind("radio_", 0) == 0) radios.push_back(clip->samples());
     }
-    EXPECT_LT(total, 3u * 1024u * 1024u);
+    EXPECT_LT(total, 4u * 1024u * 1024u);
     for (size_t a = 0; a < radios.size(); ++a)
         for (size_t b = a + 1; b < radios.size(); ++b) EXPECT_NE(radios[a], radios[b]) << "radio " << a << " and " << b;
 }

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Math.h"
 #include "platform/audio/AudioTestSupport.h"
+#include "platform/audio/SoundMeasure.h"
 
 using namespace cl;
 
@@ -296,3 +297,27 @@ TEST_F(AudioSourcePlay, TwoEnginesKeepTheirSoundsApart) {
 }
 
 } // namespace
+
+TEST_F(AudioSourcePlay, PitchRaisesTheToneAndShortensThePlay) {
+    // A 100 Hz hum, heard at 150 Hz when played half as fast again.
+    std::vector<float> s(22050 * 2);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.25f * std::sin(2.f * 3.14159265f * 100.f * float(i) / 22050.f);
+    auto& src = makeSource("engine", AudioClip::fromSamples("hum", s, 1, 22050));
+    src.loop = true;
+    src.Play();
+    device->renderLoopback(2048);
+    EXPECT_NEAR(test::fundamentalHz(device->renderLoopback(8820), AudioDevice::kLoopbackRate), 100.0, 3.0);
+    src.pitch = 1.5f;
+    e.frame(kFrameUs);
+    device->renderLoopback(2048);
+    EXPECT_NEAR(test::fundamentalHz(device->renderLoopback(8820), AudioDevice::kLoopbackRate), 150.0, 5.0);
+
+    // A 2 s clip at pitch 2 is over after 1 s of play, and its position runs twice as fast.
+    auto& once = makeSource("once", toneClip(2.f));
+    once.pitch = 2.f;
+    once.Play();
+    e.frames(25, kFrameUs);  // 0.5 s
+    EXPECT_NEAR(once.time(), 1.f, 0.01f);
+    e.frames(26, kFrameUs);
+    EXPECT_FALSE(once.isPlaying());
+}

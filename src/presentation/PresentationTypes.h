@@ -1,0 +1,9 @@
+#pragma once
+
+namespace cl {
+
+class TypeRegistry;
+
+void registerPresentationTypes(TypeRegistry& types);
+
+} // namespace cl
