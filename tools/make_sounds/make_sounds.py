@@ -328,6 +328,25 @@ def thud(rng):
     return normalise(envelope(x, 0.001, 0.03), 0.8)
 
 
+def cheer(rng):
+    # A crowd cheering: many voices (noise shaped like vowels, each swelling and falling at
+    # its own pace in whole cycles of the loop) and scattered claps, a seamless 3 s loop.
+    length = 3.0
+    n = int(length * RATE)
+    x = [0.0] * n
+    for v in range(12):
+        lo = 300 + 120 * v
+        voice = looped(noise(length, rng, 1.0), lambda s, lo=lo: bandpass(s, lo, lo + 700))
+        cycles, phase = 1 + v % 3, rng.random()
+        for i in range(n):
+            x[i] += voice[i] * (0.6 + 0.4 * math.sin(2 * math.pi * (cycles * i / n + phase)))
+    for _ in range(40):
+        at = rng.random() * (length - 0.05)
+        clap = decay(bandpass(noise(0.04, rng), 800, 5000), 0.008)
+        x = place(x, [0.9 * c for c in clap], at)
+    return normalise(fit(x, length), 0.7)
+
+
 def pad(midis, seconds, amp):
     x = mix(*[tone(note(m), seconds, amp, "triangle") for m in midis])
     return envelope(x, seconds * 0.3, seconds * 0.4)
@@ -399,18 +418,19 @@ def main():
     for k in range(5):
         clips["radio_%d.wav" % k] = (lambda rng, k=k: radio(rng, k))
     # Clips added later take seeds after the first set, so adding one changes no other clip.
-    later = {
+    later = {  # in the order they were added: each takes the next seed
         "engine_loop.wav": engine_loop,
-        "skid.wav": skid,
         "impact.wav": impact,
-        "thud.wav": thud,
         "music_calm.wav": music_calm,
         "music_lively.wav": music_lively,
+        "skid.wav": skid,
+        "thud.wav": thud,
+        "cheer.wav": cheer,
     }
     # A retired clip keeps its seed slot, so the clips after it stay as they were.
     retired = {"instructions.wav": None}
     seeded = [(i, item) for i, item in enumerate(sorted({**clips, **retired}.items())) if item[1]]
-    seeded += [(100 + i, item) for i, item in enumerate(sorted(later.items()))]
+    seeded += [(100 + i, item) for i, item in enumerate(later.items())]
     for seed, (name, make) in seeded:
         path = write(folder, name, make(random.Random(seed + 1)))
         print("%-20s %7d bytes" % (name, os.path.getsize(path)))
