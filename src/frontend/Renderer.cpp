@@ -45,6 +45,7 @@ in vec4 vLight;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uHasTex;
+uniform vec4 uUv;  // texture repeats (xy) and offset (zw)
 uniform sampler2DShadow uShadow;
 uniform int uShadows;
 uniform float uTexel;
@@ -73,7 +74,7 @@ float sunVisible(vec3 n) {
 void main() {
     vec3 n = normalize(vNormal);
     vec4 base = uColor;
-    if (uHasTex != 0) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+    if (uHasTex != 0) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y) * uUv.xy + uUv.zw);
     float ndl = max(dot(n, uToSun), 0.0);
     // Sky light from above, a little bounce from the ground below.
     vec3 ambient = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uSkyTop * 0.08 * max(n.y, 0.0);
@@ -403,7 +404,8 @@ void Renderer::render(glm::ivec2 pixels) {
 
     // Looked up once a frame: the per-shape uniforms change for every draw.
     const GLint uModel = loc(litProgram_, "uModel"), uNormalMat = loc(litProgram_, "uNormalMat"),
-                uColor = loc(litProgram_, "uColor"), uHasTex = loc(litProgram_, "uHasTex");
+                uColor = loc(litProgram_, "uColor"), uHasTex = loc(litProgram_, "uHasTex"),
+                uUv = loc(litProgram_, "uUv");
     auto draw = [&](const MeshRenderer& r) {
         glm::mat4 model;
         const GpuMesh& m = meshFor(r, model);
@@ -413,6 +415,7 @@ void Renderer::render(glm::ivec2 pixels) {
         glUniform4fv(uColor, 1, glm::value_ptr(r.color));
         const GLuint tex = pictures_.get(r.texture).texture;
         glUniform1i(uHasTex, tex ? 1 : 0);
+        glUniform4f(uUv, r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y);
         glBindTexture(GL_TEXTURE_2D, tex);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);

@@ -52,6 +52,7 @@ void MeshRenderer::bind(Binder<MeshRenderer>& b) {
         .field("center", &MeshRenderer::center)
         .field("color", &MeshRenderer::color)
         .field("texture", &MeshRenderer::texture)
+        .field("textureScale", &MeshRenderer::textureScale)
         .field("textureOffset", &MeshRenderer::textureOffset)
         .field("castShadows", &MeshRenderer::castShadows);
 }

@@ -31,6 +31,8 @@ struct Codec<MeshShape> {
 //   color        linear RGBA; alpha below 1 draws the shape see-through
 //   texture      picture file below content/pictures (e.g. "lamp_left.png"), multiplied by
 //                color; empty for none
+//   textureScale how many times the texture repeats across each face (a window grid, a dashed
+//                line), 1 by default
 //   textureOffset  shift of the texture across the shape, in texture widths (it repeats), so
 //                arrows can run along a road and water can flow
 //   castShadows  whether it darkens what lies beneath it in the sun
@@ -41,6 +43,7 @@ public:
     glm::vec3 center{0.f};
     glm::vec4 color{0.8f, 0.8f, 0.8f, 1.f};
     std::string texture;
+    glm::vec2 textureScale{1.f};
     glm::vec2 textureOffset{0.f};
     bool castShadows = true;
 
