@@ -97,6 +97,13 @@ void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
     b->activate(true);
 }
 
+void Rigidbody::setPlayback(bool on) {
+    if (playback_ == on) return;
+    playback_ = on;
+    if (!inWorld_) return;
+    if (PhysicsWorld* w = engine().service<PhysicsWorld>()) w->playbackChanged(*this);
+}
+
 void Rigidbody::MovePosition(const glm::vec3& p) { transform().setPosition(p); }
 
 void Rigidbody::MoveRotation(const glm::quat& q) { transform().setRotation(q); }

@@ -47,6 +47,14 @@ public:
     glm::vec3 position() const;
     glm::quat rotation() const;
 
+    // Physics off, for a recorder playing history back: the body stays in the world (triggers,
+    // the vehicle's wheel rays, pushing dynamic bodies) but neither gravity nor contacts move
+    // it; it follows its transform like a kinematic body, its velocity taken from its moves.
+    // Unlike isKinematic this keeps the Bullet body, so nothing is rebuilt. Entering zeroes the
+    // velocities; leaving gives the body back its mass at rest (set the velocities after).
+    void setPlayback(bool on);
+    bool playback() const { return playback_; }
+
     // The Bullet body, once the world has built it (null before the first step or query).
     btRigidBody* body() const { return body_; }
 
@@ -58,6 +66,7 @@ private:
     btRigidBody* prepared() const;  // builds pending bodies first
     StableKey key_;
     bool inWorld_ = false;
+    bool playback_ = false;
     btRigidBody* body_ = nullptr;
     // Velocities set before the body exists, or kept across a rebuild.
     glm::vec3 pendingVelocity_{0.f};
