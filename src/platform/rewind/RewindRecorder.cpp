@@ -103,16 +103,23 @@ void RewindRecorder::StartRewind() {
     if (rewinding_) return;
     rewinding_ = true;
     cursor_ = newest_;
-    for (auto& [id, t] : tracks_)
-        if (Rigidbody* b = t.body.get(); b && t.owner && t.first >= 0) b->setPlayback(true);
+    for (auto& [id, t] : tracks_) {
+        t.held = t.owner && t.first >= 0;
+        if (Rigidbody* b = t.body.get(); b && t.held) b->setPlayback(true);
+    }
 }
 
 void RewindRecorder::playBack() {
+    if (std::none_of(tracks_.begin(), tracks_.end(), [](const auto& e) { return e.second.held && e.second.owner; })) {
+        rewinding_ = false;
+        record();
+        return;
+    }
     const std::int64_t oldest = newest_ - count_ + 1;
     if (cursor_ <= oldest) return;  // the oldest entry holds until the rewind stops
     --cursor_;
     for (auto& [id, t] : tracks_)
-        if (t.owner && t.first >= 0) pose(t, slot(t, clampTo(t, cursor_)));
+        if (t.owner && t.held) pose(t, slot(t, clampTo(t, cursor_)));
 }
 
 void RewindRecorder::StopRewind() {
@@ -125,7 +132,8 @@ void RewindRecorder::StopRewind() {
             it = tracks_.erase(it);
             continue;
         }
-        if (t.first >= 0) {
+        if (t.held) {
+            t.held = false;
             const RewindFrame f = slot(t, clampTo(t, cursor_));
             pose(t, f);
             if (Rigidbody* b = t.body.get()) {

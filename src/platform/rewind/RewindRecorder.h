@@ -33,7 +33,8 @@ struct RewindFrame {
 // forgets the history after that point, so recording goes on from there.
 //
 // A body first recorded after the point rewound to goes back to its first recorded pose; a body
-// removed meanwhile is dropped from the history.
+// removed meanwhile is dropped from the history. A rewind whose bodies are all gone (the scene
+// was left while it ran) ends by itself, so the next scene records from its start.
 class RewindRecorder : public FixedStepSystem {
 public:
     static constexpr float kDefaultHistorySeconds = 15.f;
@@ -73,6 +74,7 @@ private:
         Ref<Rewindable> owner;
         Ref<Rigidbody> body;
         std::int64_t first = -1;  // step of its first record; -1 before any
+        bool held = false;        // taken by the running rewind
         std::vector<RewindFrame> ring;
     };
     void record();
