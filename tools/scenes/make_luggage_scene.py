@@ -214,7 +214,7 @@ controls = [c["ref"] for c in gc_fields["controls"]]
 engine = controls.pop(5)
 controls.insert(13, engine)
 gc_fields.update({
-    "RequiredVehicleInLevel": 2, "DontLoadENV": True, "cutSceneSubsTime": 3, "engineButton": 13,
+    "RequiredVehicleInLevel": 2, "DontLoadENV": True, "cutSceneSubsTime": 6, "engineButton": 13,
     "controls": [{"ref": c} for c in controls],
     "truckArray": [dict(t, LuggageCarrierVehicle={"template": f"templates/vehicles/luggage_loaded_{v}.json"})
                    for v, t in enumerate(gc_fields["truckArray"])],
