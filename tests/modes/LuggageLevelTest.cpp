@@ -6,6 +6,7 @@
 
 #include "level/GameControllerScript.h"
 #include "modes/LuggageBody.h"
+#include "modes/LuggageTrigger.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/rewind/RewindRecorder.h"
@@ -198,4 +199,39 @@ TEST_F(LuggageLevel, ARewindFollowedByTheSameInputsReproducesTheRunBitForBit) {
     ASSERT_EQ(a.size(), b.size());
     ASSERT_GT(a.size(), 7u * 8u);
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+}
+
+TEST_F(LuggageLevel, ACaseFallingOutsidePlayRaisesTheVolumesEventButOffersNothing) {
+    drive();
+    int raised = 0;
+    for (LuggageTrigger* t : e().FindObjectsOfType<LuggageTrigger>())
+        t->_OnTriggerEnter.AddListener([&](const Arg&) { ++raised; });
+    auto throwOff = [&](int i) {
+        piece(i).transform().setPosition({6.f, 0.5f, 20.f + 2.f * float(i)});
+        frames(3);
+    };
+    gc().currentState = GameState::isLevelClear;
+    throwOff(0);
+    EXPECT_EQ(raised, 1);
+    EXPECT_FALSE(active("Canvas/RewindCanvas"));
+    EXPECT_EQ(e().time().timeScale, 1.f);
+    gc().currentState = GameState::isGamePlay;
+    throwOff(1);
+    EXPECT_EQ(raised, 2) << "the event runs after the offer opened";
+    EXPECT_TRUE(active("Canvas/RewindCanvas"));
+    EXPECT_EQ(e().time().timeScale, 0.f);
+}
+
+TEST_F(LuggageLevel, StoppingWithoutARewindStillHandsTheCoachBackAtRest) {
+    drive();
+    hold("Accelerator", true);
+    seconds(2);
+    gc().ControlsOnOff(false);
+    coach().GetComponent<VehicleController>()->AllowInput(false);
+    gc().rewindStop();
+    EXPECT_TRUE(active("Canvas/Controls/Accelerator"));
+    EXPECT_FALSE(input("Accelerator").pressed()) << "the held pedal is let go";
+    EXPECT_TRUE(coach().GetComponent<VehicleController>()->inputAllowed());
+    EXPECT_EQ(coachBody().velocity(), glm::vec3(0.f));
+    EXPECT_FALSE(RewindRecorder::of(e()).rewinding());
 }
