@@ -41,6 +41,16 @@ void Rigidbody::setVelocity(const glm::vec3& v) {
     }
 }
 
+void Rigidbody::lastStepVelocities(glm::vec3& linear, glm::vec3& angular) const {
+    if (inWorld_ && body_) {
+        linear = toGlm(body_->getLinearVelocity());
+        angular = toGlm(body_->getAngularVelocity());
+    } else {
+        linear = pendingVelocity_;
+        angular = pendingAngular_;
+    }
+}
+
 glm::vec3 Rigidbody::angularVelocity() const {
     btRigidBody* b = prepared();
     return b ? toGlm(b->getAngularVelocity()) : pendingAngular_;

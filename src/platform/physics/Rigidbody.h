@@ -34,6 +34,9 @@ public:
     void setVelocity(const glm::vec3& v);
     glm::vec3 angularVelocity() const;  // radians per second, world axes
     void setAngularVelocity(const glm::vec3& w);
+    // Both velocities as the last step left them, without first bringing the world up to date:
+    // cheap enough to read for hundreds of bodies after every step (the rewind recorder).
+    void lastStepVelocities(glm::vec3& linear, glm::vec3& angular) const;
 
     void AddForce(const glm::vec3& f, ForceMode mode = ForceMode::Force);
     void AddTorque(const glm::vec3& t, ForceMode mode = ForceMode::Force);

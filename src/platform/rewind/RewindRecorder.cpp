@@ -86,8 +86,7 @@ void RewindRecorder::record() {
         f.position = tr.position();
         f.rotation = tr.rotation();
         if (Rigidbody* b = t.body.get()) {
-            f.velocity = b->velocity();
-            f.angularVelocity = b->angularVelocity();
+            b->lastStepVelocities(f.velocity, f.angularVelocity);
         } else {
             f.velocity = f.angularVelocity = glm::vec3(0.f);
         }
