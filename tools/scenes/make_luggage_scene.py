@@ -168,10 +168,11 @@ obj("rockSlide", "RockSlideTrigger", position=[0, 1.5, 30], components=box([10, 
 # Two barrels: one in the lane, one on the verge; each with its own explosion.
 for i, pos in enumerate([[0, 0.6, 62], [4.4, 0.6, 78]]):
     obj(f"explosion{i}", f"Explosion{i}", active=False, position=[pos[0], 1.2, pos[2]], components=[
-        {"type": "ParticleSystem", "fields": {"burstCount": 90, "lifetime": 1.6, "speed": 9, "upward": 0.7,
-                                              "startSize": 0.9, "endSize": 4, "startColor": [1, 0.78, 0.25, 1],
-                                              "endColor": [0.16, 0.14, 0.13, 0], "gravity": [0, -1.5, 0],
-                                              "drag": 1.8, "seed": 11 + i}}])
+        {"type": "ParticleSystem", "fields": {"burstCount": 80, "lifetime": 1.3, "speed": 8, "upward": 0.9,
+                                              "startSize": 0.8, "endSize": 3.2, "startColor": [1, 0.95, 0.6, 1],
+                                              "midColor": [1, 0.42, 0.06, 0.95], "midAt": 0.3,
+                                              "endColor": [0.22, 0.2, 0.19, 0], "gravity": [0, 2, 0],
+                                              "drag": 2.2, "seed": 11 + i}}])
     obj(f"barrel{i}", f"Barrel{i}", position=pos, components=[
         {"type": "Rigidbody", "fields": {"mass": 80}},
         {"type": "BoxCollider", "fields": {"size": [0.8, 1.2, 0.8]}},

@@ -17,6 +17,8 @@ void ParticleSystem::bind(Binder<ParticleSystem>& b) {
         .field("startSize", &ParticleSystem::startSize)
         .field("endSize", &ParticleSystem::endSize)
         .field("startColor", &ParticleSystem::startColor)
+        .field("midColor", &ParticleSystem::midColor)
+        .field("midAt", &ParticleSystem::midAt)
         .field("endColor", &ParticleSystem::endColor)
         .field("gravity", &ParticleSystem::gravity)
         .field("drag", &ParticleSystem::drag)
@@ -38,6 +40,9 @@ void ParticleSystem::Awake() { state_ = std::uint32_t(seed) * 2654435761u | 1u; 
 void ParticleSystem::OnEnable() {
     if (playOnEnable) Play();
 }
+
+// A hidden effect shows nothing later: the next enable starts a fresh burst.
+void ParticleSystem::OnDisable() { Clear(); }
 
 void ParticleSystem::Emit(int count) {
     const glm::vec3 origin = transform().position();
@@ -73,7 +78,9 @@ void ParticleSystem::simulate(float dt) {
 void ParticleSystem::Update() { simulate(engine().time().deltaTime); }
 
 glm::vec4 ParticleSystem::colorOf(const Particle& p) const {
-    return glm::mix(startColor, endColor, std::clamp(p.age / p.life, 0.f, 1.f));
+    const float t = std::clamp(p.age / p.life, 0.f, 1.f);
+    const float m = std::clamp(midAt, 1e-3f, 1.f - 1e-3f);
+    return t < m ? glm::mix(startColor, midColor, t / m) : glm::mix(midColor, endColor, (t - m) / (1.f - m));
 }
 
 float ParticleSystem::sizeOf(const Particle& p) const {

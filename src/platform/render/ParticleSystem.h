@@ -17,7 +17,8 @@ namespace cl {
 //   speed          metres per second at birth, give or take speedSpread (a share, 0..1)
 //   upward         how much the directions lean upward (0 all round, 1 mostly up)
 //   startSize, endSize    billboard size in metres at birth and at death
-//   startColor, endColor  linear RGBA at birth and at death
+//   startColor, midColor, endColor  linear RGBA at birth, at midAt (a share of the life) and at
+//                  death: a flash that turns to flame and then to smoke
 //   gravity        acceleration in metres per second squared
 //   drag           share of the speed lost per second
 //   seed           the random sequence: the same seed gives the same burst
@@ -31,7 +32,9 @@ public:
     float upward = 0.5f;
     float startSize = 0.6f;
     float endSize = 2.5f;
-    glm::vec4 startColor{1.f, 0.85f, 0.3f, 1.f};
+    glm::vec4 startColor{1.f, 0.95f, 0.6f, 1.f};
+    glm::vec4 midColor{1.f, 0.45f, 0.08f, 0.9f};
+    float midAt = 0.3f;
     glm::vec4 endColor{0.2f, 0.18f, 0.17f, 0.f};
     glm::vec3 gravity{0.f, -3.f, 0.f};
     float drag = 1.5f;
@@ -60,6 +63,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
