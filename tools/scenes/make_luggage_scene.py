@@ -3,7 +3,8 @@
 luggage coaches it spawns (content/templates/vehicles/luggage_loaded_N.json). The level takes its
 screens from the level test scene and adds its own world: a straight road with a rock slide and
 two barrels, a sharp right bend at a quay with the sea straight ahead, luggage volumes along the
-road and beside the bend, and a pond behind the start. Run from the repository root."""
+road and beside the bend, and a pond behind the start. Run from the repository root, then
+tools/make_voice/make_voice.py for the spoken intro."""
 import copy
 import json
 
