@@ -428,10 +428,10 @@ void PhysicsWorld::reapplyIgnores() {
         PhysicsBody* ha = ia->second->host_;
         PhysicsBody* hb = ib->second->host_;
         if (!ha || !hb || ha == hb) continue;
-        // Bodies of several colliders are filtered child by child (childPairCollides).
-        if (ha->colliders.size() == 1 && hb->colliders.size() == 1 &&
-            std::find(ha->ignoring.begin(), ha->ignoring.end(), hb->object.get()) != ha->ignoring.end()) continue;
+        // Two bodies of one collider each are kept apart whole; bodies of several colliders are
+        // filtered child by child (childPairCollides).
         if (ha->colliders.size() == 1 && hb->colliders.size() == 1) {
+            if (std::find(ha->ignoring.begin(), ha->ignoring.end(), hb->object.get()) != ha->ignoring.end()) continue;
             ha->object->setIgnoreCollisionCheck(hb->object.get(), true);
             hb->object->setIgnoreCollisionCheck(ha->object.get(), true);
             ha->ignoring.push_back(hb->object.get());
