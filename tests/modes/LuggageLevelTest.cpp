@@ -116,7 +116,14 @@ TEST_F(LuggageLevel, HardBrakingThrowsAPieceOffAndTheRewindBringsItBack) {
     EXPECT_FALSE(active("Canvas/HUD/StopRewind"));
     EXPECT_EQ(coachBody().velocity(), glm::vec3(0.f)) << "the coach restarts from rest";
     for (int i = 0; i < 4; ++i) EXPECT_EQ(piece(i).GetComponent<Rigidbody>()->velocity(), glm::vec3(0.f)) << i;
-    seconds(2);
+    // The wheels and their springs come back with the body: it settles without a bounce.
+    const float y = coach().transform().position().y;
+    float swing = 0.f;
+    for (int i = 0; i < 120; ++i) {
+        frames(1);
+        swing = std::max(swing, std::abs(coach().transform().position().y - y));
+    }
+    EXPECT_LT(swing, 0.05f);
     EXPECT_EQ(piecesOnBoard(), 4) << "no jolt throws the load";
     EXPECT_LT(glm::length(coachBody().velocity()), 0.5f);
     EXPECT_FALSE(active("Canvas/RewindCanvas"));
@@ -204,8 +211,12 @@ TEST_F(LuggageLevel, ARewindFollowedByTheSameInputsReproducesTheRunBitForBit) {
 TEST_F(LuggageLevel, ACaseFallingOutsidePlayRaisesTheVolumesEventButOffersNothing) {
     drive();
     int raised = 0;
+    bool offerOpenAtEvent = false;
     for (LuggageTrigger* t : e().FindObjectsOfType<LuggageTrigger>())
-        t->_OnTriggerEnter.AddListener([&](const Arg&) { ++raised; });
+        t->_OnTriggerEnter.AddListener([&](const Arg&) {
+            ++raised;
+            offerOpenAtEvent = active("Canvas/RewindCanvas");
+        });
     auto throwOff = [&](int i) {
         piece(i).transform().setPosition({6.f, 0.5f, 20.f + 2.f * float(i)});
         frames(3);
@@ -217,7 +228,8 @@ TEST_F(LuggageLevel, ACaseFallingOutsidePlayRaisesTheVolumesEventButOffersNothin
     EXPECT_EQ(e().time().timeScale, 1.f);
     gc().currentState = GameState::isGamePlay;
     throwOff(1);
-    EXPECT_EQ(raised, 2) << "the event runs after the offer opened";
+    EXPECT_EQ(raised, 2);
+    EXPECT_TRUE(offerOpenAtEvent) << "the event runs after the offer opened";
     EXPECT_TRUE(active("Canvas/RewindCanvas"));
     EXPECT_EQ(e().time().timeScale, 0.f);
 }
