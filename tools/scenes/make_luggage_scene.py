@@ -3,10 +3,12 @@
 luggage coaches it spawns (content/templates/vehicles/luggage_loaded_N.json). The level takes its
 screens from the level test scene and adds its own world: a straight road with a rock slide and
 two barrels, a sharp right bend at a quay with the sea straight ahead, luggage volumes along the
-road and beside the bend, and a pond behind the start. Run from the repository root, then
-tools/make_voice/make_voice.py for the spoken intro."""
+road and beside the bend, and a pond behind the start. Run from the repository root; it ends by
+running tools/make_voice/make_voice.py, which points the spoken intro at its clip."""
 import copy
 import json
+import subprocess
+import sys
 
 # --- the loaded luggage coaches -----------------------------------------------------------------
 CASE_COLOURS = [[0.85, 0.2, 0.15, 1], [0.15, 0.45, 0.8, 1], [0.95, 0.75, 0.1, 1], [0.2, 0.6, 0.3, 1]]
@@ -18,8 +20,8 @@ def loaded_coach(v):
                 if o["id"] == "rack")
     rack_len = rack["components"][0]["fields"]["size"][2]
     top = rack["position"][1] + 0.15
+    # The coach itself is recorded by its template; the cases by their own Rewindable.
     objects = [{"id": "root", "template": f"templates/vehicles/luggage_{v}.json", "components": [
-        {"type": "Rewindable"},
         {"type": "LuggageDeParenter", "fields": {"ObjectsToOrphan": [{"ref": f"case{i}"} for i in range(4)]}}]}]
     # A low rail at the back of the rack holds the cases while the coach pulls away; braking
     # and turns can still throw them off the front and the sides.
@@ -230,3 +232,4 @@ objects.append({"id": "gc", "name": "GameController", "components": [{"type": "G
 with open("content/scenes/level_luggage.json", "w") as f:
     json.dump({"name": "LuggageHazards", "objects": objects}, f, indent=1)
     f.write("\n")
+subprocess.run([sys.executable, "tools/make_voice/make_voice.py"], check=True)
