@@ -103,7 +103,11 @@ TEST_F(LuggageLevel, HardBrakingThrowsAPieceOffAndTheRewindBringsItBack) {
     EXPECT_FALSE(active("Canvas/RewindCanvas"));
     EXPECT_FALSE(active("Canvas/Controls/Accelerator"));
     EXPECT_TRUE(active("Canvas/HUD/StopRewind"));
-    seconds(3);
+    seconds(1);
+    gc().rewindcavasfunction();
+    EXPECT_FALSE(active("Canvas/RewindCanvas")) << "what the rewound bodies meet offers nothing";
+    EXPECT_EQ(e().time().timeScale, 1.f);
+    seconds(2);
     EXPECT_EQ(gc().presentLevelTimer, clock) << "the clock holds during a rewind";
     EXPECT_FALSE(active("Canvas/Controls/Accelerator"));
     EXPECT_FALSE(coach().GetComponent<VehicleController>()->inputAllowed());
