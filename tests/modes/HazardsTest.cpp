@@ -13,7 +13,6 @@
 #include "platform/PlatformTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 using namespace cl;
