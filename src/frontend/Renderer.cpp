@@ -185,7 +185,7 @@ const T* firstEnabled(const Engine& e) {
 
 } // namespace
 
-Renderer::Renderer(Engine& e, PictureCache& pictures) : engine_(e), pictures_(pictures) {}
+Renderer::Renderer(Engine& e, PictureCache& pictures) : engine_(e), pictures_(pictures), effects_(e) {}
 
 Renderer::~Renderer() {
     auto drop = [](GpuMesh& m) {
@@ -232,6 +232,7 @@ bool Renderer::init(std::string& error) {
     if (!shadowProgram_) return false;
     skyProgram_ = link(kSkyVs, kSkyFs, error);
     if (!skyProgram_) return false;
+    if (!effects_.init(error)) return false;
     glGenVertexArrays(1, &emptyVao_);
 
     box_ = upload(makeBox());
@@ -430,6 +431,8 @@ void Renderer::render(glm::ivec2 pixels) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    stats_.drawn += effects_.draw(cv, {toSun, sunColor, glm::vec3(env.skyTop), glm::vec3(env.fogColor),
+                                       glm::vec2(env.fogStart, env.fogEnd)});
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);

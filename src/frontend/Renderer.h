@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "frontend/CameraView.h"
+#include "frontend/EffectsRenderer.h"
 #include "frontend/GlHeaders.h"
 #include "frontend/MeshBuilder.h"
 #include "frontend/PictureCache.h"
@@ -56,6 +57,7 @@ private:
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GpuMesh box_, plane_, cylinder_, sphere_;
     std::map<int, GpuMesh> capsules_;  // by height / diameter in kCapsuleAspectStep steps
+    EffectsRenderer effects_;  // water and particles, after the shapes
     Stats stats_;
 };
 

@@ -7,6 +7,7 @@
 #include "level/PointsController.h"
 #include "level/ToggleControls.h"
 #include "modes/InvertedControls.h"
+#include "modes/ModesTypes.h"
 #include "objectives/ObjectivesTypes.h"
 #include "modes/NoBrakesControl.h"
 #include "platform/core/TypeRegistry.h"
@@ -41,6 +42,7 @@ void registerGameTypes(TypeRegistry& t) {
     registerObjectivesTypes(t);
     registerPresentationTypes(t);
     registerPropsTypes(t);
+    registerModesTypes(t);
 }
 
 } // namespace cl

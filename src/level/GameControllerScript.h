@@ -121,6 +121,13 @@ public:
     void instPlayer(int index);
     void SetUpPointsController();
     void RewindUI();
+    // The rewind flow (GameControllerRewind.cpp).
+    void rewindcavasfunction();
+    void rewindStart();
+    void rewindStop();
+    void watchads();
+    void StopRewindMusic();
+    void BannerOff();
 
     // Delayed calls by name.
     void CloseLoadingScr();

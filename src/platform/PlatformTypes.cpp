@@ -6,6 +6,7 @@
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/rewind/RewindTypes.h"
 #include "platform/scene/SceneLink.h"
 #include "platform/sdk/SdkTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -22,6 +23,7 @@ void registerPlatformTypes(TypeRegistry& t) {
     registerAnimTypes(t);
     registerUiTypes(t);
     registerRenderTypes(t);
+    registerRewindTypes(t);
     registerSdkTypes(t);
 }
 

@@ -11,6 +11,8 @@
 
 namespace cl {
 
+class PhysicsWorld;
+
 inline btVector3 toBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline btQuaternion toBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline glm::vec3 toGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
@@ -21,6 +23,7 @@ inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q
 struct PhysicsBody {
     enum class Kind { Static, Dynamic, Kinematic, Trigger };
     Kind kind = Kind::Static;
+    PhysicsWorld* world = nullptr;
     StableKey key;
     Rigidbody* rigidbody = nullptr;
     GameObject* poseObject = nullptr;
@@ -38,6 +41,9 @@ struct PhysicsBody {
     float mass = 0.f;
     bool useGravity = true;
     float drag = 0.f, angularDrag = 0.f;
+    // Played back by code (Rigidbody::setPlayback): kinematic in Bullet, mass kept aside.
+    bool playback = false;
+    int activationBeforePlayback = 0;
 };
 
 } // namespace cl

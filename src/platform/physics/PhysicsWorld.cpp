@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -57,6 +59,15 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Bullet asks before it tests two children of compound shapes; every child shape names its host
+// and index, so an ignored collider pair is skipped even where the bodies touch elsewhere.
+bool childShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* ha = static_cast<const PhysicsBody*>(a->getUserPointer());
+    const auto* hb = static_cast<const PhysicsBody*>(b->getUserPointer());
+    if (!ha || !hb || !ha->world) return true;
+    return ha->world->childPairCollides(*ha, a->getUserIndex(), *hb, b->getUserIndex());
+}
+
 } // namespace
 
 StableKey stableKeyOf(const Component& c) {
@@ -78,6 +89,9 @@ PhysicsWorld::PhysicsWorld(Engine& e) : engine_(e) {
     ghostCallback_ = std::make_unique<btGhostPairCallback>();
     broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostCallback_.get());
     world_->setGravity(btVector3(0.f, -9.81f, 0.f));
+    // Process-wide hooks, but stateless: each shape leads back to its own world.
+    gCompoundCompoundChildShapePairCallback = childShapesCollide;
+    gCompoundChildShapePairCallback = childShapesCollide;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -152,6 +166,50 @@ void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) {
     // The host's pointer must not outlive the component.
     if (auto it = hosts_.find(r.key_); it != hosts_.end()) it->second->rigidbody = nullptr;
     dirty_ = true;
+}
+
+void PhysicsWorld::playbackChanged(Rigidbody& r) {
+    if (auto it = hosts_.find(r.key_); it != hosts_.end() && it->second->rigidbody == &r)
+        applyPlayback(*it->second, r.playback_);
+}
+
+void PhysicsWorld::applyPlayback(PhysicsBody& h, bool on) {
+    btRigidBody* b = h.rigid;
+    if (!b || h.kind != PhysicsBody::Kind::Dynamic || h.playback == on) return;
+    h.playback = on;
+    b->setLinearVelocity(btVector3(0, 0, 0));
+    b->setAngularVelocity(btVector3(0, 0, 0));
+    b->clearForces();
+    if (on) {
+        h.activationBeforePlayback = b->getActivationState();
+        // Zero inverse mass: the solver treats it as immovable, as Bullet's kinematic bodies.
+        b->setMassProps(0, btVector3(0, 0, 0));
+        b->setCollisionFlags((b->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                             btCollisionObject::CF_KINEMATIC_OBJECT);
+        b->forceActivationState(DISABLE_DEACTIVATION);
+        b->setInterpolationWorldTransform(b->getWorldTransform());
+    } else {
+        const btScalar mass = std::max(h.mass, 1e-4f);
+        btVector3 inertia = btVector3(mass, mass, mass) * 0.1f;
+        if (!h.colliders.empty()) h.compound->calculateLocalInertia(mass, inertia);
+        b->setCollisionFlags(b->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        b->setMassProps(mass, inertia);
+        b->updateInertiaTensor();
+        const int was = h.activationBeforePlayback;
+        b->forceActivationState(was == DISABLE_DEACTIVATION ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        b->activate(true);
+    }
+    b->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    b->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+}
+
+bool PhysicsWorld::childPairCollides(const PhysicsBody& a, int childA, const PhysicsBody& b, int childB) const {
+    if (ignores_.empty() || childA < 0 || childB < 0 || size_t(childA) >= a.keys.size() ||
+        size_t(childB) >= b.keys.size())
+        return true;
+    StableKey ka = a.keys[size_t(childA)], kb = b.keys[size_t(childB)];
+    if (kb < ka) std::swap(ka, kb);
+    return ignores_.count({ka, kb}) == 0;
 }
 
 void PhysicsWorld::markStale(Collider& c) {
@@ -239,6 +297,7 @@ PhysicsBody* PhysicsWorld::buildHost(const StableKey& key, std::vector<Collider*
     using Kind = PhysicsBody::Kind;
     h->key = key;
     h->rigidbody = rb;
+    h->world = this;
     h->kind = rb ? (rb->isKinematic ? Kind::Kinematic : Kind::Dynamic)
                  : (colliders.front()->isTrigger ? Kind::Trigger : Kind::Static);
     h->poseObject = rb ? &rb->gameObject() : &colliders.front()->gameObject();
@@ -252,6 +311,8 @@ PhysicsBody* PhysicsWorld::buildHost(const StableKey& key, std::vector<Collider*
         const Transform& ct = c->transform();
         const glm::vec3 s = glm::abs(ct.lossyScale());
         std::unique_ptr<btCollisionShape> shape = c->makeShape(s);
+        shape->setUserPointer(h.get());
+        shape->setUserIndex(int(h->colliders.size()));
         const glm::vec3 localPos = inv * (ct.transformPoint(c->center) - pos);
         const glm::quat localRot = inv * ct.rotation();
         h->compound->addChildShape(btTransform(toBt(localRot), toBt(localPos)), shape.get());
@@ -328,6 +389,7 @@ PhysicsBody* PhysicsWorld::buildHost(const StableKey& key, std::vector<Collider*
     h->rigid = body.get();
     if (rb) rb->body_ = body.get();
     h->object = std::move(body);
+    if (rb && rb->playback_) applyPlayback(*h, true);
     return h.release();
 }
 
@@ -366,11 +428,15 @@ void PhysicsWorld::reapplyIgnores() {
         PhysicsBody* ha = ia->second->host_;
         PhysicsBody* hb = ib->second->host_;
         if (!ha || !hb || ha == hb) continue;
-        if (std::find(ha->ignoring.begin(), ha->ignoring.end(), hb->object.get()) != ha->ignoring.end()) continue;
-        ha->object->setIgnoreCollisionCheck(hb->object.get(), true);
-        hb->object->setIgnoreCollisionCheck(ha->object.get(), true);
-        ha->ignoring.push_back(hb->object.get());
-        hb->ignoring.push_back(ha->object.get());
+        // Two bodies of one collider each are kept apart whole; bodies of several colliders are
+        // filtered child by child (childPairCollides).
+        if (ha->colliders.size() == 1 && hb->colliders.size() == 1) {
+            if (std::find(ha->ignoring.begin(), ha->ignoring.end(), hb->object.get()) != ha->ignoring.end()) continue;
+            ha->object->setIgnoreCollisionCheck(hb->object.get(), true);
+            hb->object->setIgnoreCollisionCheck(ha->object.get(), true);
+            ha->ignoring.push_back(hb->object.get());
+            hb->ignoring.push_back(ha->object.get());
+        }
         // Drop contacts already made, so the pair separates from this step on.
         auto* cache = broadphase_->getOverlappingPairCache();
         if (btBroadphasePair* pair =
@@ -392,7 +458,13 @@ void PhysicsWorld::followTransforms() {
         const glm::vec3 pos = t.position();
         const glm::quat rot = t.rotation();
         const bool moved = pos != h.lastPos || rot != h.lastRot;
-        if (h.kind == Kind::Dynamic) {
+        if (h.playback) {
+            // Only the pose: Bullet takes the velocity from the move, as for a kinematic body.
+            if (moved) {
+                h.rigid->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
+                world_->updateSingleAabb(h.rigid);
+            }
+        } else if (h.kind == Kind::Dynamic) {
             Rigidbody* rb = h.rigidbody;
             if (rb && (rb->useGravity != h.useGravity)) {
                 h.useGravity = rb->useGravity;
@@ -434,7 +506,7 @@ void PhysicsWorld::followTransforms() {
 void PhysicsWorld::writeBack() {
     for (auto& [k, hp] : hosts_) {
         PhysicsBody& h = *hp;
-        if (h.kind != PhysicsBody::Kind::Dynamic || !h.rigid->isActive()) continue;
+        if (h.kind != PhysicsBody::Kind::Dynamic || h.playback || !h.rigid->isActive()) continue;
         const btTransform& tr = h.rigid->getWorldTransform();
         Transform& t = h.poseObject->transform();
         t.setPositionAndRotation(toGlm(tr.getOrigin()), toGlm(tr.getRotation()));
@@ -525,6 +597,7 @@ void PhysicsWorld::findTriggerPairs(std::map<PairKey, TriggerPair>& now) {
             world_->contactPairTest(ghost, o, test);
             for (int child : test.children) {
                 Collider* other = colliderAt(*oh, child);
+                if (!childPairCollides(h, 0, *oh, child)) continue;
                 now.emplace(PairKey{trigger->key_, other->key_}, TriggerPair{trigger, other, false});
             }
         }
@@ -539,7 +612,8 @@ void PhysicsWorld::findContactPairs(std::map<PairKey, ContactPair>& now) {
         PhysicsBody* h0 = hostOf(m->getBody0());
         PhysicsBody* h1 = hostOf(m->getBody1());
         if (!h0 || !h1 || h0 == h1 || h0->kind == Kind::Trigger || h1->kind == Kind::Trigger) continue;
-        if (h0->kind != Kind::Dynamic && h1->kind != Kind::Dynamic) continue;
+        auto simulated = [](const PhysicsBody* x) { return x->kind == Kind::Dynamic && !x->playback; };
+        if (!simulated(h0) && !simulated(h1)) continue;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance) continue;

@@ -76,8 +76,9 @@ public:
     // The nearest hit along the ray within maxDistance; triggers only when asked.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                  bool hitTriggers = false);
-    // No contact (and no trigger overlap) between the bodies of these two colliders. Bullet
-    // filters whole bodies, so this holds for every collider pair of the two bodies.
+    // No contact (and no trigger overlap) between these two colliders. The other colliders of
+    // the same two bodies still touch (a piece of luggage rides on a coach's roof rack while it
+    // passes through the coach's shell).
     void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
 
@@ -99,6 +100,9 @@ public:
     void colliderDisabled(Collider& c);
     void rigidbodyEnabled(Rigidbody& r);
     void rigidbodyDisabled(Rigidbody& r);
+    void playbackChanged(Rigidbody& r);
+    // Whether Bullet may make contacts between these two compound children (shape user data).
+    bool childPairCollides(const PhysicsBody& a, int childA, const PhysicsBody& b, int childB) const;
     void markDirty() { dirty_ = true; }
     void markStale(Collider& c);
     Rigidbody* hostRigidbodyOf(const Collider& c) const;
@@ -122,6 +126,7 @@ private:
 
     PhysicsBody* buildHost(const StableKey& key, std::vector<Collider*> colliders, Rigidbody* rb);
     void destroyHost(PhysicsBody& h);
+    void applyPlayback(PhysicsBody& h, bool on);
     void reapplyIgnores();
     void followTransforms();
     void writeBack();

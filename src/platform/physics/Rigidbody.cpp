@@ -41,6 +41,16 @@ void Rigidbody::setVelocity(const glm::vec3& v) {
     }
 }
 
+void Rigidbody::lastStepVelocities(glm::vec3& linear, glm::vec3& angular) const {
+    if (inWorld_ && body_) {
+        linear = toGlm(body_->getLinearVelocity());
+        angular = toGlm(body_->getAngularVelocity());
+    } else {
+        linear = pendingVelocity_;
+        angular = pendingAngular_;
+    }
+}
+
 glm::vec3 Rigidbody::angularVelocity() const {
     btRigidBody* b = prepared();
     return b ? toGlm(b->getAngularVelocity()) : pendingAngular_;
@@ -95,6 +105,13 @@ void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
     case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + tt); break;
     }
     b->activate(true);
+}
+
+void Rigidbody::setPlayback(bool on) {
+    if (playback_ == on) return;
+    playback_ = on;
+    if (!inWorld_) return;
+    if (PhysicsWorld* w = engine().service<PhysicsWorld>()) w->playbackChanged(*this);
 }
 
 void Rigidbody::MovePosition(const glm::vec3& p) { transform().setPosition(p); }

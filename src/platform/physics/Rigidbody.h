@@ -34,6 +34,9 @@ public:
     void setVelocity(const glm::vec3& v);
     glm::vec3 angularVelocity() const;  // radians per second, world axes
     void setAngularVelocity(const glm::vec3& w);
+    // Both velocities as the last step left them, without first bringing the world up to date:
+    // cheap enough to read for hundreds of bodies after every step (the rewind recorder).
+    void lastStepVelocities(glm::vec3& linear, glm::vec3& angular) const;
 
     void AddForce(const glm::vec3& f, ForceMode mode = ForceMode::Force);
     void AddTorque(const glm::vec3& t, ForceMode mode = ForceMode::Force);
@@ -47,6 +50,14 @@ public:
     glm::vec3 position() const;
     glm::quat rotation() const;
 
+    // Physics off, for a recorder playing history back: the body stays in the world (triggers,
+    // the vehicle's wheel rays, pushing dynamic bodies) but neither gravity nor contacts move
+    // it; it follows its transform like a kinematic body, its velocity taken from its moves.
+    // Unlike isKinematic this keeps the Bullet body, so nothing is rebuilt. Entering zeroes the
+    // velocities; leaving gives the body back its mass at rest (set the velocities after).
+    void setPlayback(bool on);
+    bool playback() const { return playback_; }
+
     // The Bullet body, once the world has built it (null before the first step or query).
     btRigidBody* body() const { return body_; }
 
@@ -58,6 +69,7 @@ private:
     btRigidBody* prepared() const;  // builds pending bodies first
     StableKey key_;
     bool inWorld_ = false;
+    bool playback_ = false;
     btRigidBody* body_ = nullptr;
     // Velocities set before the body exists, or kept across a rebuild.
     glm::vec3 pendingVelocity_{0.f};

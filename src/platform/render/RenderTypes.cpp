@@ -5,7 +5,9 @@
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MinimapMarker.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SunLight.h"
+#include "platform/render/WaterSurface.h"
 
 namespace cl {
 
@@ -15,6 +17,8 @@ void registerRenderTypes(TypeRegistry& t) {
     t.add<SunLight>("SunLight");
     t.add<Environment>("Environment");
     t.add<MinimapMarker>("MinimapMarker");
+    t.add<ParticleSystem>("ParticleSystem");
+    t.add<WaterSurface>("WaterSurface");
 }
 
 } // namespace cl

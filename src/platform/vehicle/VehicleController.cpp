@@ -181,7 +181,8 @@ void VehicleController::bodyRemoved(PhysicsWorld& w, btRigidBody* body) {
 }
 
 void VehicleController::teardown(PhysicsWorld& w) {
-    if (vehicle_) w.bullet().removeAction(vehicle_.get());
+    if (vehicle_ && !actionOut_) w.bullet().removeAction(vehicle_.get());
+    actionOut_ = false;
     vehicle_.reset();
     raycaster_.reset();
     chassis_ = nullptr;
@@ -236,6 +237,18 @@ bool VehicleController::build(PhysicsWorld& w) {
 
 void VehicleController::beforePhysicsStep(PhysicsWorld& w, float dt) {
     if (!vehicle_ && !build(w)) return;
+    // A body played back by code has no physics: the wheels stay out of the step, keeping their
+    // state, and rejoin where the playback leaves the body.
+    const Rigidbody* body = gameObject().GetComponent<Rigidbody>();
+    const bool played = body && body->playback();
+    if (played != actionOut_) {
+        if (played)
+            w.bullet().removeAction(vehicle_.get());
+        else
+            w.bullet().addAction(vehicle_.get());
+        actionOut_ = played;
+    }
+    if (played) return;
     const float throttle = inputAllowed_ ? throttleInput() : 0.f;
     const float steer = inputAllowed_ ? steerInput() : 0.f;
     const float handbrake = inputAllowed_ ? inputValue(4) : 0.f;
@@ -280,6 +293,12 @@ void VehicleController::beforePhysicsStep(PhysicsWorld& w, float dt) {
 
 void VehicleController::afterPhysicsStep(PhysicsWorld&, float) {
     if (!vehicle_) return;
+    if (actionOut_) {
+        // The suspension follows the ground under the played-back body.
+        for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->rayCast(vehicle_->getWheelInfo(i));
+        poseWheels();
+        return;
+    }
     const Rigidbody* rb = gameObject().GetComponent<Rigidbody>();
     if (inputAllowed_ && rb) speed = 3.f * glm::length(rb->velocity());
     if (auto* d = gameObject().GetComponent<DashboardReadings>()) {

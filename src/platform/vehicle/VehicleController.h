@@ -135,6 +135,7 @@ private:
     std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
     btRigidBody* chassis_ = nullptr;
+    bool actionOut_ = false;  // out of the world's actions while the body is played back
     bool wheelsMeasured_ = false;
     bool warnedMissingWheel_ = false;
     glm::vec3 wheelRest_[4]{};      // wheel centres in the body's space

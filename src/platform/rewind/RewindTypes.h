@@ -1,0 +1,8 @@
+#pragma once
+
+namespace cl {
+
+class TypeRegistry;
+void registerRewindTypes(TypeRegistry& t);
+
+} // namespace cl
