@@ -38,7 +38,11 @@ def loaded_coach(v):
                             {"type": "BoxCollider", "fields": {"size": size}},
                             {"type": "MeshRenderer", "fields": {"shape": "box", "size": size, "color": colour}},
                             {"type": "Rewindable"},
-                            {"type": "LuggageBody"}]})
+                            {"type": "LuggageBody"},
+                            # A thud when a case lands, as loud as it landed hard.
+                            {"type": "AudioSource", "fields": {"minDistance": 5, "spatialBlend": 1}},
+                            {"type": "ImpactSound", "fields": {"clip": "sounds/thud.wav", "softImpulse": 10,
+                                                               "hardImpulse": 200}}]})
     with open(f"content/templates/vehicles/luggage_loaded_{v}.json", "w") as f:
         json.dump({"objects": objects}, f, indent=1)
         f.write("\n")
