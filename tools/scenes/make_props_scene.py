@@ -111,6 +111,9 @@ add("stop", "AirportStop", position=[0, 2, STOP_Z], components=[
         "final_distination": {"ref": "finalBay"}, "busDoorAnimationLeft": {"ref": "doorTrack"},
         "velkCanvas": {"ref": "controls"}, "velkCanvasDeactivateTime": 7,
         "busPosition": [0, 1.2, STOP_Z], "busRotation": [0, 0, 0], "script": {"ref": "passengerScript"}}}])
+# A glowing ring over the stop, its texture drifting.
+add("stopGlow", "StopGlow", position=[0, 0.05, STOP_Z], components=[
+    mesh("plane", (7, 1, 7), (0.4, 0.85, 1, 0.55), texture="disc.png", castShadows=False), {"type": "RotateGlow"}])
 add("arrowRemover", "ArrowRemover", components=[
     {"type": "remove_arrowpointers", "fields": {"arrows": {"ref": "arrows"}, "aro": {"ref": "stop"}}}])
 
@@ -125,7 +128,8 @@ add("finalBay", "FinalBay", active=False, position=[0, 2, FINAL_Z], components=[
     trigger((5, 4, 16)),
     {"type": "FinalDestination1", "fields": {"parkingSign": {"ref": "finalSign"}, "upDownCubes": [{"ref": i} for i in final_cubes],
                                              "desiredTag": "Player", "gameManagerScript": {"ref": "gc"}, "msg": {"ref": "wrongWay"}}}])
-add("projector", "Projector", position=[30, 14, 0], components=[
+# The projector over the final bay appears with it.
+add("projector", "Projector", "finalBay", position=[0, 12, 0], components=[
     {"type": "ObjectiveProjectorScript", "fields": {"objectiveTransform": {"ref": "finalPaint"}}}])
 add("beam", "Beam", "projector", position=[0, -7, 0], components=[
     mesh("cylinder", (3.5, 14, 3.5), (0.3, 1, 0.45, 0.22), castShadows=False)])
@@ -201,6 +205,28 @@ for k in range(4):
             components=[mesh("box", (0.42, 0.42, 0.02), colour, castShadows=False)])
 for id, x in (("flagL", -5), ("flagR", 5)):
     add(id, "GateFlag", active=False, position=[x, 7.5, ARENA_Z + 50], components=[mesh("box", (1.6, 1, 0.05), (0.95, 0.2, 0.2, 1))])
+
+# --- weather the coach switches: leaves start falling at z 60, the snow ahead stops at z 140 -------
+def particles(**f):
+    return {"type": "ParticleSystem", "fields": {"playOnEnable": False, "speed": 0.6, "speedSpread": 0.5, "drag": 0.3,
+                                                 "lifetimeSpread": 0.2, **f}}
+
+
+add("leaves", "Leaves", active=False, position=[0, 9, 85], components=[particles(
+    rate=40, lifetime=7, emitBox=[30, 2, 40], startSize=0.35, endSize=0.3, gravity=[0.3, -1.2, 0],
+    startColor=[0.85, 0.45, 0.1, 1], midColor=[0.75, 0.3, 0.08, 1], midAt=0.5, endColor=[0.55, 0.3, 0.1, 0.8], seed=3)])
+add("leavesOn", "LeavesVolume", position=[0, 2, 60], components=[
+    trigger((12, 4, 2)), {"type": "effect_activate", "fields": {"leaves": {"ref": "leaves"}}}])
+add("snow", "Snow", position=[0, 14, 175], components=[particles(
+    rate=400, lifetime=9, emitBox=[50, 2, 130], startSize=0.32, endSize=0.3, gravity=[0, -1.5, 0],
+    startColor=[1, 1, 1, 0.95], midColor=[1, 1, 1, 0.95], endColor=[1, 1, 1, 0.7], seed=5)])
+add("snowOff", "SnowVolume", position=[0, 2, 140], components=[
+    trigger((12, 4, 2)), {"type": "effect_deactivate", "fields": {"snow": {"ref": "snow"}}}])
+# Confetti over the arena gate the moment it opens.
+add("confetti", "Confetti", "arenaGate", position=[0, 8, 0], components=[{"type": "ParticleSystem", "fields": {
+    "burstCount": 160, "lifetime": 3.5, "speed": 7, "upward": 0.9, "startSize": 0.3, "endSize": 0.25,
+    "startColor": [1, 0.85, 0.1, 1], "midColor": [0.95, 0.25, 0.35, 1], "midAt": 0.5, "endColor": [0.2, 0.6, 1, 0.6],
+    "gravity": [0, -4, 0], "drag": 1.2, "seed": 9}}])
 
 base["name"] = "PropsTest"
 with open("content/scenes/props_test.json", "w") as f:

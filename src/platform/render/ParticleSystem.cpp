@@ -23,6 +23,9 @@ void ParticleSystem::bind(Binder<ParticleSystem>& b) {
         .field("gravity", &ParticleSystem::gravity)
         .field("drag", &ParticleSystem::drag)
         .field("playOnEnable", &ParticleSystem::playOnEnable)
+        .field("rate", &ParticleSystem::rate)
+        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("emitBox", &ParticleSystem::emitBox)
         .field("seed", &ParticleSystem::seed);
     b.op("Play", &ParticleSystem::Play).op("Emit", &ParticleSystem::Emit).op("Clear", &ParticleSystem::Clear);
 }
@@ -48,6 +51,7 @@ void ParticleSystem::Emit(int count) {
     const glm::vec3 origin = transform().position();
     const float lifeShare = std::clamp(lifetimeSpread, 0.f, 1.f);
     const float speedShare = std::clamp(speedSpread, 0.f, 1.f);
+    count = std::min(count, std::max(maxParticles, 0) - int(particles_.size()));
     for (int i = 0; i < count; ++i) {
         // A direction all round, leaned upward.
         const float z = random01() * 2.f - 1.f;
@@ -58,6 +62,11 @@ void ParticleSystem::Emit(int count) {
         if (glm::length(dir) > 1e-4f) dir = glm::normalize(dir);
         Particle p;
         p.position = origin;
+        if (emitBox != glm::vec3(0.f)) {
+            // One draw at a time: the order of a constructor's arguments is the compiler's.
+            const float bx = random01() - 0.5f, by = random01() - 0.5f, bz = random01() - 0.5f;
+            p.position += emitBox * glm::vec3(bx, by, bz);
+        }
         p.velocity = dir * speed * (1.f + speedShare * (random01() * 2.f - 1.f));
         p.life = std::max(0.05f, lifetime * (1.f + lifeShare * (random01() * 2.f - 1.f)));
         particles_.push_back(p);
@@ -75,7 +84,16 @@ void ParticleSystem::simulate(float dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
 }
 
-void ParticleSystem::Update() { simulate(engine().time().deltaTime); }
+void ParticleSystem::Update() {
+    const float dt = engine().time().deltaTime;
+    simulate(dt);
+    if (rate > 0.f && dt > 0.f) {
+        owed_ += rate * dt;
+        const int n = int(owed_);
+        owed_ -= float(n);
+        Emit(n);
+    }
+}
 
 glm::vec4 ParticleSystem::colorOf(const Particle& p) const {
     const float t = std::clamp(p.age / p.life, 0.f, 1.f);

@@ -21,6 +21,9 @@ namespace cl {
 //                  death: a flash that turns to flame and then to smoke
 //   gravity        acceleration in metres per second squared
 //   drag           share of the speed lost per second
+//   rate           particles a second emitted steadily while enabled (falling snow, leaves,
+//                  confetti), 0 for bursts only; at most maxParticles live at once
+//   emitBox        size of the box around the object particles are born in; 0 for a point
 //   seed           the random sequence: the same seed gives the same burst
 class ParticleSystem : public Component {
 public:
@@ -39,6 +42,9 @@ public:
     glm::vec3 gravity{0.f, -3.f, 0.f};
     float drag = 1.5f;
     bool playOnEnable = true;
+    float rate = 0.f;
+    int maxParticles = 2000;
+    glm::vec3 emitBox{0.f};
     int seed = 1;
 
     struct Particle {
@@ -70,6 +76,7 @@ private:
     float random01();
     std::vector<Particle> particles_;
     std::uint32_t state_ = 1;
+    float owed_ = 0.f;  // steady emission not yet emitted, in particles
 };
 
 } // namespace cl

@@ -90,3 +90,31 @@ TEST_F(Particles, ColourGoesFromFlashThroughFlameToSmoke) {
     q.age = 2.f;
     EXPECT_FLOAT_EQ(p.sizeOf(q), p.endSize);
 }
+
+namespace {
+
+// Falling snow: a steady fall over a box, as many a second as asked, never more than the cap.
+TEST_F(Particles, SteadyEmissionFillsItsBoxAtItsRateUpToItsCap) {
+    ParticleSystem& snow = effect(7);
+    snow.playOnEnable = false;
+    snow.rate = 100.f;
+    snow.lifetime = 100.f;
+    snow.speed = 0.f;
+    snow.gravity = glm::vec3(0.f);
+    snow.emitBox = {20.f, 2.f, 20.f};
+    snow.maxParticles = 150;
+    snow.gameObject().SetActive(true);
+    seconds(1.f);
+    EXPECT_NEAR(double(snow.particles().size()), 100.0, 2.0);
+    for (const glm::vec3& p : positions(snow)) {
+        EXPECT_LE(std::abs(p.x - 5.f), 10.f);
+        EXPECT_LE(std::abs(p.y - 1.f), 1.f);
+        EXPECT_LE(std::abs(p.z), 10.f);
+    }
+    seconds(2.f);
+    EXPECT_EQ(snow.particles().size(), 150u);
+    snow.gameObject().SetActive(false);
+    EXPECT_TRUE(snow.particles().empty());
+}
+
+} // namespace
