@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -96,5 +98,32 @@ void BM_CommitFrame(benchmark::State& state) {
     state.counters["writes"] = writes;
 }
 BENCHMARK(BM_CommitFrame)->Arg(1)->Arg(20);
+
+// The frame's worst case, which an average hides: every commit timed on its own, over enough
+// frames to cross many WAL checkpoints. The p99.9 is the figure a frame budget cares about.
+void BM_CommitFrameTail(benchmark::State& state) {
+    StoreOnDisk s;
+    if (!s.durable()) {
+        state.SkipWithError("no file behind the store");
+        return;
+    }
+    const int writes = static_cast<int>(state.range(0));
+    std::vector<double> us;
+    int v = 0;
+    for (auto _ : state) {
+        for (int w = 0; w < writes; ++w, ++v) s.store().SetInt(s.key(static_cast<std::size_t>(v)), v);
+        const auto t0 = std::chrono::steady_clock::now();
+        s.store().commitFrame();
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) { return us[std::min(us.size() - 1, static_cast<std::size_t>(q * double(us.size())))]; };
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p99.9_us"] = at(0.999);
+    state.counters["max_us"] = us.back();
+    state.counters["writes"] = writes;
+}
+BENCHMARK(BM_CommitFrameTail)->Arg(1)->Arg(20)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/store/PrefsStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/WalCheckpointer.h"
 
 #include <sqlite3.h>
 
@@ -23,6 +24,8 @@ namespace {
 
 // Bumped when the table changes shape; a file with another version is not ours to guess at.
 constexpr int kSchemaVersion = 1;
+// WAL pages (4 KB each) after which the background thread checkpoints.
+constexpr int kCheckpointPages = 500;
 
 // No declared type on `value`, so SQLite keeps each value as bound: INTEGER or TEXT.
 std::string createSchemaSql() {
@@ -69,6 +72,7 @@ struct Attempt {
     Outcome outcome = Outcome::Ok;
     std::string reason;
     DbPtr db;
+    bool wal = false;
     std::unordered_map<std::string, std::variant<int, std::string>> values;
 };
 
@@ -236,8 +240,9 @@ Attempt tryOpen(const std::string& path, Log& log) {
         Stmt wal(db.get(), "PRAGMA journal_mode=WAL");
         if ((rc = wal.step()) != SQLITE_ROW) return fail(db.get(), rc);
         // Some file systems cannot do WAL; the rollback journal still keeps frames whole.
-        if (const std::string mode = wal.text(0); mode != "wal")
-            log.line("PrefsStore: " + path + " runs in journal mode " + mode + " (WAL unavailable)");
+        const std::string mode = wal.text(0);
+        a.wal = mode == "wal";
+        if (!a.wal) log.line("PrefsStore: " + path + " runs in journal mode " + mode + " (WAL unavailable)");
     }
     if ((rc = sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(db.get(), rc);
@@ -368,6 +373,13 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, Log& log) 
         a.db.reset();
         return store;
     }
+    if (a.wal) {
+        std::string error;
+        store->checkpointer_ = WalCheckpointer::attach(db, path, kCheckpointPages, error);
+        if (!store->checkpointer_)
+            log.line("PrefsStore: no background checkpoints for " + path + " (" + oneLine(error) +
+                     "); commits will checkpoint as they go");
+    }
     store->db_ = a.db.release();
     store->values_ = std::move(a.values);
     return store;
@@ -391,6 +403,8 @@ PrefsStore::~PrefsStore() {
 }
 
 void PrefsStore::closeDb() {
+    // First, so the writer is the last connection and its close folds the WAL into the file.
+    checkpointer_.reset();
     for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &clear_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
@@ -484,6 +498,10 @@ void PrefsStore::commitFrame() {
         clearPending_ = false;
         failing_.clear();
         failedCommits_ = 0;
+        if (checkpointer_ && log_)
+            if (const std::string error = checkpointer_->takeError(); !error.empty())
+                log_->line("PrefsStore: a background checkpoint of " + path_ + " failed (" + oneLine(error) +
+                           "); the WAL keeps every change and the next one tries again");
         return;
     }
 

@@ -12,6 +12,7 @@ struct sqlite3_stmt;
 namespace cl {
 
 class Log;
+class WalCheckpointer;
 
 // Player preferences and progress: 32-bit integers and text by case-sensitive key.
 //
@@ -22,6 +23,10 @@ class Log;
 // commitFrame returns, so a crash or SIGKILL of the game loses at most the frame in progress.
 // Only a power cut or kernel crash can lose the last few frames (never half of one); we accept
 // that rather than pay an fsync per frame.
+//
+// Checkpoints (copying the WAL back into the file, with its fsyncs) would otherwise stall
+// whichever commit crosses the WAL's size limit; a background thread with its own connection
+// runs them instead, so a frame's commit only ever appends to the WAL.
 //
 // Not thread-safe: the game thread owns it.
 class PrefsStore {
@@ -69,6 +74,7 @@ private:
     std::string path_;
     Log* log_ = nullptr;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;

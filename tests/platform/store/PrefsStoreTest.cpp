@@ -305,6 +305,23 @@ TEST_F(PrefsStoreTest, FailedCommitKeepsChangesForTheNextFrame) {
     EXPECT_EQ(again->GetInt("base"), 1);
 }
 
+// Frames well past the checkpoint size, so the background checkpointer has run; closing must
+// still leave one whole file behind and no log to replay.
+TEST_F(PrefsStoreTest, ClosingFoldsTheWalIntoTheFile) {
+    {
+        auto store = open();
+        for (int i = 0; i < 3000; ++i) {
+            store->SetInt("k" + std::to_string(i % 200), i);
+            store->SetString("text", std::string(100, static_cast<char>('a' + i % 26)));
+            store->commitFrame();
+        }
+    }
+    EXPECT_FALSE(fs::exists(file_ + "-wal"));
+    auto again = open();
+    EXPECT_EQ(again->GetInt("k199"), 2999);
+    EXPECT_EQ(again->GetString("text"), std::string(100, static_cast<char>('a' + 2999 % 26)));
+}
+
 TEST_F(PrefsStoreTest, DeleteAllIsSavedByTheNextCommit) {
     auto store = open();
     store->SetInt("a", 1);

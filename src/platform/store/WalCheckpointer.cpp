@@ -1,0 +1,72 @@
+#include "platform/store/WalCheckpointer.h"
+
+#include <sqlite3.h>
+
+namespace cl {
+
+std::unique_ptr<WalCheckpointer> WalCheckpointer::attach(sqlite3* writer, const std::string& path, int pages,
+                                                         std::string& error) {
+    sqlite3* own = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        error = own ? sqlite3_errmsg(own) : "out of memory";
+        sqlite3_close_v2(own);
+        return nullptr;
+    }
+    // Never the last connection to close, so it would not checkpoint on close anyway; say so.
+    sqlite3_db_config(own, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(writer, own, pages));
+}
+
+WalCheckpointer::WalCheckpointer(sqlite3* writer, sqlite3* own, int pages) : writer_(writer), db_(own), pages_(pages) {
+    // Replaces SQLite's own hook, which is what runs the automatic checkpoints.
+    sqlite3_wal_hook(writer_, &WalCheckpointer::onCommit, this);
+    thread_ = std::thread([this] { run(); });
+}
+
+WalCheckpointer::~WalCheckpointer() {
+    sqlite3_wal_hook(writer_, nullptr, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    sqlite3_close_v2(db_);
+}
+
+// Runs inside the writer's commit: keep it to a flag unless the thread is asleep.
+int WalCheckpointer::onCommit(void* self, sqlite3*, const char*, int pages) {
+    auto* c = static_cast<WalCheckpointer*>(self);
+    if (pages >= c->pages_ && !c->pending_.exchange(true)) {
+        std::lock_guard<std::mutex> lock(c->mutex_);
+        c->wake_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void WalCheckpointer::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || pending_.load(); });
+        if (stop_) return;
+        lock.unlock();
+        pending_ = false;
+        const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+        // Busy only means another checkpoint is running (a second copy of the game); the next
+        // commit past the limit tries again.
+        if (rc == SQLITE_OK)
+            ++completed_;
+        else if (rc != SQLITE_BUSY && !failed_.exchange(true))
+            error_ = sqlite3_errmsg(db_);
+    }
+}
+
+std::string WalCheckpointer::takeError() {
+    if (!failed_.load()) return {};
+    std::lock_guard<std::mutex> lock(mutex_);
+    failed_ = false;
+    return std::move(error_);
+}
+
+} // namespace cl
