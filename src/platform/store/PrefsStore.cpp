@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -74,6 +76,7 @@ struct Attempt {
     DbPtr db;
     bool wal = false;
     std::unordered_map<std::string, std::variant<int, std::string>> values;
+    std::vector<std::string> skipped; // one line per row that could not be used
 };
 
 // SQLite's integrity report spans lines; the log takes one line per event.
@@ -85,26 +88,16 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-bool isEnvironmentError(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_CANTOPEN:
-    case SQLITE_FULL:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_INTERRUPT:
-        return true;
-    default:
-        return false;
-    }
-}
+// Only SQLite's own verdict on the bytes condemns a file. Everything else (an I/O error, a full
+// disk, no permission, a lock) is the machine's state, which the next start may not share.
+bool isFileFault(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
 
 Attempt fail(sqlite3* db, int rc) {
     Attempt a;
-    a.outcome = isEnvironmentError(rc) ? Outcome::Unavailable : Outcome::Unreadable;
+    a.outcome = isFileFault(rc) ? Outcome::Unreadable : Outcome::Unavailable;
     a.reason = oneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (const int err = db ? sqlite3_system_errno(db) : 0; err != 0)
+        a.reason += ": " + std::error_code(err, std::generic_category()).message();
     return a;
 }
 
@@ -149,7 +142,27 @@ bool looksLikeSqlite(const std::string& path) {
     return got == 0 || (got == sizeof header && std::memcmp(header, "SQLite format 3", sizeof header) == 0);
 }
 
-Attempt tryOpen(const std::string& path, Log& log) {
+// A file: URI for `path` with the given query; the path's own ?, # and % must not read as URI syntax.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// FileOnly is for a file that cannot be written (a read-only folder, a full disk): it reads the
+// main file by itself, without the locks, WAL and WAL index that need a writable folder. Frames
+// a killed game left in the WAL are not seen, but they stay there for the next start.
+enum class Access { ReadWrite, FileOnly };
+
+Attempt tryOpen(const std::string& path, Log& log, Access access = Access::ReadWrite) {
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
@@ -163,14 +176,16 @@ Attempt tryOpen(const std::string& path, Log& log) {
     if (fs::exists(status) && !looksLikeSqlite(path)) return unreadable("file is not a database");
 
     sqlite3* raw = nullptr;
-    const int openRc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int openRc =
+        access == Access::ReadWrite
+            ? sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            : sqlite3_open_v2(fileUri(path, "immutable=1").c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                              nullptr);
     DbPtr db(raw);
+    // Opening reads nothing yet, so whatever fails here is the machine's doing, never the file's.
     if (openRc != SQLITE_OK) {
         Attempt a = fail(db.get(), openRc);
-        if (const int err = db ? sqlite3_system_errno(db.get()) : 0; err != 0)
-            a.reason += ": " + std::error_code(err, std::generic_category()).message();
-        // A file that exists but cannot be opened is unreadable; a missing one we simply cannot make.
-        a.outcome = fs::exists(status) ? Outcome::Unreadable : Outcome::Unavailable;
+        a.outcome = Outcome::Unavailable;
         return a;
     }
     sqlite3_extended_result_codes(db.get(), 1);
@@ -208,23 +223,31 @@ Attempt tryOpen(const std::string& path, Log& log) {
         }
     }
 
+    // A row another tool wrote in a shape we do not store is skipped, not the whole file: the key
+    // reads as missing (its default) and the next write of it replaces the row.
     Attempt a;
     if (!fresh) {
         Stmt rows(db.get(), "SELECT key, value FROM prefs");
         while ((rc = rows.step()) == SQLITE_ROW) {
             const int keyType = sqlite3_column_type(rows.get(), 0);
-            if (keyType != SQLITE_TEXT) return unreadable(std::string("a key is ") + typeName(keyType));
+            if (keyType != SQLITE_TEXT) {
+                a.skipped.push_back(std::string("a row whose key is ") + typeName(keyType) + " is ignored");
+                continue;
+            }
             std::string key = rows.text(0);
             const int valueType = sqlite3_column_type(rows.get(), 1);
             if (valueType == SQLITE_INTEGER) {
                 const std::int64_t v = sqlite3_column_int64(rows.get(), 1);
-                if (v < INT_MIN || v > INT_MAX)
-                    return unreadable("key '" + key + "' holds " + std::to_string(v) + ", beyond 32 bits");
-                a.values.emplace(std::move(key), static_cast<int>(v));
+                if (v >= INT_MIN && v <= INT_MAX)
+                    a.values.emplace(std::move(key), static_cast<int>(v));
+                else
+                    a.skipped.push_back("key '" + oneLine(key) + "' holds " + std::to_string(v) +
+                                        ", beyond 32 bits; it reads as its default");
             } else if (valueType == SQLITE_TEXT) {
                 a.values.emplace(std::move(key), rows.text(1));
             } else {
-                return unreadable("key '" + key + "' holds " + typeName(valueType));
+                a.skipped.push_back("key '" + oneLine(key) + "' holds " + typeName(valueType) +
+                                    ", neither an integer nor text; it reads as its default");
             }
         }
         if (rc != SQLITE_DONE) return fail(db.get(), rc);
@@ -347,16 +370,30 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, Log& log) 
         if (a.outcome == Outcome::Unreadable) a.outcome = Outcome::Unavailable; // no second round of moving
     }
 
+    // The machine is at fault, not the file: leave it as it is, and play with what can be read.
+    std::error_code ec;
+    const bool haveFile = fs::is_regular_file(path, ec);
+    if (a.outcome == Outcome::Unavailable && haveFile) {
+        Attempt r = tryOpen(path, log, Access::FileOnly);
+        if (r.outcome == Outcome::ReadOnly) {
+            r.reason = a.reason;
+            a = std::move(r);
+        }
+    }
+    for (const std::string& line : a.skipped) log.line("PrefsStore: " + path + ": " + line);
+
+    const std::string retry = "; the file is left as it is and the next start tries again";
     switch (a.outcome) {
     case Outcome::Ok:
         break;
     case Outcome::ReadOnly:
         store->values_ = std::move(a.values);
-        log.line("PrefsStore: " + path + " is read-only; changes this session are kept in memory only");
+        log.line("PrefsStore: cannot write to " + path + " (" + a.reason +
+                 "); loaded its values, and changes this session are kept in memory only" + retry);
         return store;
     case Outcome::Unavailable:
     case Outcome::Unreadable:
-        log.line("PrefsStore: cannot open " + path + " (" + a.reason + ")" + memoryOnly);
+        log.line("PrefsStore: cannot open " + path + " (" + a.reason + ")" + memoryOnly + (haveFile ? retry : ""));
         return store;
     }
 

@@ -1,6 +1,7 @@
 #include "platform/store/PrefsStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/FaultVfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -447,11 +448,6 @@ TEST_F(PrefsStoreTest, UnreadableFileIsMovedAsideAndReplaced) {
          [](const fs::path& p) { makeDb(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, ival INTEGER, sval TEXT); PRAGMA user_version=1;"); }},
         {"unknown schema version",
          [](const fs::path& p) { makeDb(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; PRAGMA user_version=7;"); }},
-        {"real value", [](const fs::path& p) { makeDb(p, std::string(kOurSchema) + "INSERT INTO prefs VALUES('speed', 1.5);"); }},
-        {"blob value", [](const fs::path& p) { makeDb(p, std::string(kOurSchema) + "INSERT INTO prefs VALUES('speed', x'00ff');"); }},
-        {"null value", [](const fs::path& p) { makeDb(p, std::string(kOurSchema) + "INSERT INTO prefs VALUES('speed', NULL);"); }},
-        {"integer beyond 32 bits",
-         [](const fs::path& p) { makeDb(p, std::string(kOurSchema) + "INSERT INTO prefs VALUES('speed', 4294967296);"); }},
         {"damaged page",
          [](const fs::path& p) {
              makeBigStore(p);
@@ -490,6 +486,98 @@ TEST_F(PrefsStoreTest, UnreadableFileIsMovedAsideAndReplaced) {
         auto again = PrefsStore::open(p.string(), log_);
         EXPECT_EQ(again->GetInt("after"), 1);
         EXPECT_FALSE(fs::exists(p.string() + ".corrupt-2"));
+    }
+}
+
+// Another tool may write a value of a type the game never stores; that one key reads as its
+// default and every other key of the file is kept.
+TEST_F(PrefsStoreTest, ValueOfAnotherTypeReadsAsTheDefaultAndKeepsTheRest) {
+    struct Case {
+        const char* name;
+        const char* row;
+        const char* says; // in the log line
+    };
+    const std::vector<Case> cases = {
+        {"real value", "('speed', 1.5)", "key 'speed' holds a real number"},
+        {"blob value", "('speed', x'00ff')", "key 'speed' holds a blob"},
+        {"null value", "('speed', NULL)", "key 'speed' holds null"},
+        {"integer beyond 32 bits", "('speed', 4294967296)", "key 'speed' holds 4294967296, beyond 32 bits"},
+        {"integer below 32 bits", "('speed', -2147483649)", "key 'speed' holds -2147483649, beyond 32 bits"},
+        {"blob key", "(x'00ff', 7)", "a row whose key is a blob is ignored"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path p = dir_ / ("odd" + std::to_string(n++) + ".db");
+        makeDb(p, std::string(kOurSchema) + "INSERT INTO prefs VALUES('coins', 5), ('name', 'Ada'), " + c.row + ";");
+        {
+            auto store = PrefsStore::open(p.string(), log_);
+            EXPECT_TRUE(store->durable());
+            EXPECT_EQ(store->GetInt("coins"), 5);
+            EXPECT_EQ(store->GetString("name"), "Ada");
+            EXPECT_FALSE(store->HasKey("speed"));
+            EXPECT_EQ(store->GetInt("speed"), 0);
+            EXPECT_EQ(store->GetString("speed"), "");
+            const auto lines = takeLog();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].rfind("PrefsStore: " + p.string() + ": " + c.says, 0), 0u) << lines[0];
+            store->SetInt("speed", 3);
+        }
+        EXPECT_FALSE(fs::exists(p.string() + ".corrupt-1"));
+        auto again = PrefsStore::open(p.string(), log_);
+        EXPECT_EQ(again->GetInt("speed"), 3);
+        EXPECT_EQ(again->GetInt("coins"), 5);
+        if (std::string(c.name) == "blob key") takeLog(); // that row stays, and is named again
+    }
+}
+
+// The machine's faults (a full disk, failing reads, no permission, a read-only folder) are not
+// the file's: it stays where it is, untouched, the game plays from memory with whatever could be
+// read, and the next start, with the fault gone, has every value back.
+TEST_F(PrefsStoreTest, MachineFaultsKeepTheFileForTheNextStart) {
+    struct Case {
+        const char* name;
+        test::Fault fault;
+        bool valuesRead;
+    };
+    const std::vector<Case> cases = {
+        {"disk full", test::Fault::DiskFull, true},
+        {"read error", test::Fault::ReadError, false},
+        {"no permission", test::Fault::NoPermission, false},
+        {"read-only folder", test::Fault::ReadOnlyFolder, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir_ / ("machine" + std::to_string(n++)) / "prefs.db").string();
+        {
+            auto store = PrefsStore::open(path, log_);
+            store->SetInt("coins", 5);
+            store->SetString("name", "Ada");
+        }
+        const std::string before = readFile(path);
+        {
+            test::FaultVfs fault(c.fault);
+            auto store = PrefsStore::open(path, log_);
+            EXPECT_FALSE(store->durable());
+            EXPECT_EQ(store->GetInt("coins"), c.valuesRead ? 5 : 0);
+            EXPECT_EQ(store->GetString("name"), c.valuesRead ? "Ada" : "");
+            const auto lines = takeLog();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(c.valuesRead ? "loaded its values" : "memory only"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("the file is left as it is and the next start tries again"), std::string::npos)
+                << lines[0];
+            store->SetInt("coins", 6); // played from memory
+            store->commitFrame();
+            EXPECT_EQ(store->GetInt("coins"), 6);
+        }
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+        EXPECT_EQ(readFile(path), before);
+        auto again = PrefsStore::open(path, log_);
+        EXPECT_TRUE(again->durable());
+        EXPECT_EQ(again->GetInt("coins"), 5);
+        EXPECT_EQ(again->GetString("name"), "Ada");
     }
 }
 
