@@ -112,6 +112,12 @@ KeyBindings KeyBindings::load(const std::string& path, Log& log, const KnownKey&
         if (!out) log.line(path + ": cannot write the default key bindings; using them unsaved");
         return b;
     }
+    // A folder opens as a stream and reads as empty: say so rather than quietly use the defaults.
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        log.line(path + (std::filesystem::is_directory(path, ec) ? ": is a folder" : ": is not a plain file") +
+                 ", not key bindings; using the defaults");
+        return b;
+    }
     std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();

@@ -89,5 +89,19 @@ TEST(FrontendKeyBindings, MissingFileIsCreatedWithDefaultsThatReadBackTheSame) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(FrontendKeyBindings, FolderInPlaceOfTheFileIsNamedAndTheDefaultsApply) {
+    const auto dir = std::filesystem::temp_directory_path() / ("cl_keys_dir_" + std::to_string(::getpid()));
+    const std::string path = (dir / "keys.ini").string();
+    std::filesystem::create_directories(path);
+    Log log;
+    log.setEcho(false);
+    const KeyBindings b = KeyBindings::load(path, log);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind(path + ": is a folder", 0), 0u) << log.lines()[0];
+    for (int a = 0; a < kKeyActionCount; ++a) EXPECT_EQ(b.keys(KeyAction(a)), KeyBindings::defaults().keys(KeyAction(a)));
+    EXPECT_TRUE(std::filesystem::is_empty(path));
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace cl
