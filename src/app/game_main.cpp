@@ -11,6 +11,7 @@
 #include "app/runner/Session.h"
 #include "frontend/FrontendApp.h"
 #include "frontend/GameWindow.h"
+#include "platform/core/ContentRoot.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ const char* kUsage =
     "  --size WxH            window size in points (default 1280x720)\n"
     "  --keys FILE           key bindings (default $XDG_CONFIG_HOME/coachline/keys.ini; scripts and\n"
     "                        screenshots use the default keys from a temporary folder)\n"
+    "  --version             print the game's version\n"
     "Without a display (or with SDL_VIDEODRIVER=offscreen) scripts and screenshots render offscreen.\n";
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -114,6 +116,9 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::printf("%s%s", kUsage, cl::flagsHelp());
             return 0;
+        } else if (a == "--version") {
+            std::printf("coachline %s\n", COACHLINE_VERSION);
+            return 0;
         } else if (a == "--screenshot" && hasValue) {
             fo.screenshot = rest[++i];
         } else if (a == "--frames" && hasValue) {
@@ -134,6 +139,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "coachline: unknown or incomplete flag '%s'\n%s", a.c_str(), kUsage);
             return 2;
         }
+    }
+    if (!cl::findContentRoot(settings.contentRoot, settings.contentRoot, error)) {
+        std::fprintf(stderr, "coachline: %s\n", error.c_str());
+        return 2;
     }
     const bool scripted = !settings.script.empty();
     if (scripted && (!fo.screenshot.empty() || framesGiven)) {

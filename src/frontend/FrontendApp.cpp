@@ -120,6 +120,7 @@ bool FrontendApp::Impl::open(std::string& error) {
     wo.size = o.size;
     wo.offscreen = o.offscreen;
     wo.vsync = o.vsync && o.screenshot.empty();
+    wo.iconPath = e.contentPath("pictures/icon.png");
     if (!window.open(wo, error)) return false;
     pictures = std::make_unique<PictureCache>(e);
     renderer = std::make_unique<Renderer>(e, *pictures);

@@ -3,11 +3,25 @@
 #include <cstdlib>
 
 #include <SDL.h>
+#include <stb_image.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
 namespace cl {
+
+// A missing icon costs only the desktop's generic one, so it is no reason to stop.
+static void setIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty()) return;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!pixels) return;
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+}
 
 bool GameWindow::haveDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -40,6 +54,7 @@ bool GameWindow::open(const Options& o, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    setIcon(window_, o.iconPath);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();

@@ -15,6 +15,7 @@ class GameWindow {
 public:
     struct Options {
         std::string title = "Coachline";
+        std::string iconPath;  // a PNG for the title bar and task switcher; none if empty or unreadable
         glm::ivec2 size{1280, 720};
         bool offscreen = false;  // no display: SDL_VIDEODRIVER=offscreen, hidden window
         bool vsync = true;

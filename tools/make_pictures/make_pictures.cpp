@@ -1,9 +1,10 @@
 // Draws the game's HUD pictures (lamp icons, driving controls, steering wheel, pause button,
-// mode badges) into PNG files.
-// Shapes are signed distance functions, so every edge is antialiased at any size.
+// mode badges) and its application icon into PNG files.
+// Shapes are signed distance functions, so every edge is antialiased at any size; the desktop's
+// icon sizes are each drawn at their own size.
 //
 //   g++ -std=c++20 -O2 tools/make_pictures/make_pictures.cpp $(pkg-config --cflags --libs stb) -o /tmp/make_pictures
-//   /tmp/make_pictures content/pictures
+//   /tmp/make_pictures content/pictures packaging/icons
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -133,6 +134,26 @@ Sdf shaft(bool left, float cx, float cy, float s) {
     return roundRect({cx - d * 0.1f * s, cy}, {0.09f * s, 0.055f * s}, 0.01f);
 }
 
+// The application icon: a yellow coach, side on, on a blue tile with a road.
+Picture gameIcon(int n) {
+    Picture p(n);
+    const Col dark{0.1f, 0.11f, 0.14f, 1};
+    const Sdf tile = roundRect({0.5f, 0.5f}, {0.46f, 0.46f}, 0.2f);
+    const Sdf band = roundRect({0.5f, 0.8f}, {0.5f, 0.08f}, 0.f);
+    p.fill(tile, Col{0.16f, 0.42f, 0.82f, 1});
+    p.fill([=](P q) { return std::max(tile(q), band(q)); }, Col{0.2f, 0.21f, 0.24f, 1});  // the road
+    p.fill(roundRect({0.5f, 0.53f}, {0.38f, 0.2f}, 0.07f), kAmber);            // body
+    for (int k = 0; k < 4; ++k)                                                 // side windows
+        p.fill(roundRect({0.22f + 0.13f * float(k), 0.45f}, {0.05f, 0.065f}, 0.015f), dark);
+    p.fill(roundRect({0.79f, 0.47f}, {0.055f, 0.09f}, 0.02f), dark);           // windscreen
+    p.fill(roundRect({0.5f, 0.6f}, {0.36f, 0.012f}, 0.f), Col{0.85f, 0.45f, 0.05f, 1});  // trim
+    for (const float x : {0.3f, 0.7f}) {                                        // wheels
+        p.fill(circle({x, 0.73f}, 0.085f), dark);
+        p.fill(circle({x, 0.73f}, 0.035f), Col{0.7f, 0.7f, 0.72f, 1});
+    }
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -247,6 +268,19 @@ int main(int argc, char** argv) {
         Picture p(128);
         p.fill(roundRect({0.5f, 0.5f}, {0.48f, 0.48f}, 0.16f), kWhite);
         save(p, "panel_round.png");
+    }
+    save(gameIcon(256), "icon.png");  // the window's icon
+    if (argc > 2) {
+        const std::string iconDir = argv[2];
+        for (const int n : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+            const std::string name = std::to_string(n) + "x" + std::to_string(n) + ".png";
+            if (!gameIcon(n).save(iconDir + "/" + name)) {
+                std::fprintf(stderr, "make_pictures: cannot write %s/%s\n", iconDir.c_str(), name.c_str());
+                ++failed;
+            } else {
+                std::printf("%s/%s\n", iconDir.c_str(), name.c_str());
+            }
+        }
     }
     return failed ? 1 : 0;
 }

@@ -32,7 +32,7 @@ const char* flagsHelp() {
            "  --fresh-store         start from an empty store (removes the store file first)\n"
            "  --log FILE            append the log to FILE as well\n"
            "  --quiet               do not echo the log to standard error\n"
-           "  --content DIR         the content folder (default ./content)\n"
+           "  --content DIR         the content folder (default: next to the game, or where it is installed)\n"
            "  --offline             the internet is not reachable\n"
            "  --version-text T      the application's version text (default 1.0)\n"
            "  --memory-mb N         system memory size in MB (default: this machine's)\n"

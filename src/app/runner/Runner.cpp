@@ -5,6 +5,7 @@
 #include "app/runner/Flags.h"
 #include "app/runner/ScriptPlayer.h"
 #include "app/runner/Session.h"
+#include "platform/core/ContentRoot.h"
 
 namespace cl {
 
@@ -19,6 +20,10 @@ int runnerMain(int argc, char** argv) {
         return 2;
     }
     for (const auto& r : rest) {
+        if (r == "--version") {
+            std::printf("coachline %s\n", COACHLINE_VERSION);
+            return 0;
+        }
         if (r == "--help" || r == "-h") {
             std::printf("usage: coachline run [flags]\n"
                         "Plays a scene headless at a fixed frame time, following a script.\n%s"
@@ -27,6 +32,10 @@ int runnerMain(int argc, char** argv) {
             return 0;
         }
         std::fprintf(stderr, "coachline run: unknown flag '%s' (see --help)\n", r.c_str());
+        return 2;
+    }
+    if (!findContentRoot(s.contentRoot, s.contentRoot, error)) {
+        std::fprintf(stderr, "coachline run: %s\n", error.c_str());
         return 2;
     }
     if (s.script.empty() && s.maxFrames < 0) s.maxFrames = 600;  // no script: play ten seconds

@@ -17,7 +17,7 @@ struct Settings {
     std::string scene;          // build index, plan name or scene file; empty = 0
     int asIndex = -1;           // >= 0: the scene stands in for this build index of the plan
     std::string script;         // script file for the runner
-    std::string contentRoot = "content";
+    std::string contentRoot;    // empty = found by findContentRoot
     // The windowed game proper keeps the player's store and analytics in the player's data
     // folder; the tools (runner, scripts, screenshots) default to a temporary store and
     // analytics in memory, so they never touch the player's data.
