@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test: once as built
-# for play and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# for play (then makes the Debian package from that build) and once with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 # scripts/test.sh --quick skips the sanitizer pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
 scripts/build.sh build -DCOACHLINE_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
+scripts/package.sh build
 if [ "${1:-}" != "--quick" ]; then
   scripts/build.sh build-sanitize -DCOACHLINE_WERROR=ON -DCOACHLINE_SANITIZE=ON -DCOACHLINE_BENCH=OFF \
     -DCOACHLINE_FRONTEND=OFF
