@@ -31,9 +31,13 @@ class WalCheckpointer;
 // Not thread-safe: the game thread owns it.
 class PrefsStore {
 public:
-    // Opens (creating folders, file and table as needed) and loads every key. A file that
-    // cannot be read is moved aside to <path>.corrupt-<N> and replaced by an empty one; if no
-    // file can be made at all the store keeps working in memory (see durable()).
+    // Opens (creating folders, file and table as needed) and loads every key. A file SQLite
+    // finds is not a database or is malformed (or one holding another table or schema version)
+    // is moved aside to <path>.corrupt-<N> and replaced by an empty one. When the machine is at
+    // fault instead (an I/O error, a full disk, no permission, a read-only folder) the file is
+    // left as it is, its values are loaded if they can be read, and the store keeps working in
+    // memory until the next start (see durable()); likewise if no file can be made at all. A
+    // row of a type the store never writes reads as missing, with a log line naming its key.
     static std::unique_ptr<PrefsStore> open(const std::string& path, Log& log);
     // No file at all; commitFrame only forgets what was pending.
     static std::unique_ptr<PrefsStore> inMemory();
