@@ -96,8 +96,11 @@ Attempt fail(sqlite3* db, int rc) {
     Attempt a;
     a.outcome = isFileFault(rc) ? Outcome::Unreadable : Outcome::Unavailable;
     a.reason = oneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    if (const int err = db ? sqlite3_system_errno(db) : 0; err != 0)
-        a.reason += ": " + std::error_code(err, std::generic_category()).message();
+    // The system's own words say which of its faults it was (no permission, no space...). SQLite
+    // records them only with these two codes; otherwise they are left over from an earlier call.
+    if (const int primary = rc & 0xff; primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
+        if (const int err = db ? sqlite3_system_errno(db) : 0; err != 0)
+            a.reason += ": " + std::error_code(err, std::generic_category()).message();
     return a;
 }
 
