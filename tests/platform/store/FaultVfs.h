@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace test {
 
@@ -51,6 +52,11 @@ private:
         return f;
     }
     static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    // As the system call would have failed: SQLite asks errno what went wrong.
+    static int failWith(int err, int rc) {
+        errno = err;
+        return rc;
+    }
 
     static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
         File* f = reinterpret_cast<File*>(file);
@@ -58,9 +64,9 @@ private:
         f->real = reinterpret_cast<sqlite3_file*>(f + 1);
         f->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
         const Fault now = fault();
-        if (now == Fault::NoPermission && f->mainDb) return SQLITE_CANTOPEN;
+        if (now == Fault::NoPermission && f->mainDb) return failWith(EACCES, SQLITE_CANTOPEN);
         if (now == Fault::ReadOnlyFolder) {
-            if ((flags & SQLITE_OPEN_CREATE) && name && access(name, F_OK) != 0) return SQLITE_CANTOPEN;
+            if ((flags & SQLITE_OPEN_CREATE) && name && access(name, F_OK) != 0) return failWith(EACCES, SQLITE_CANTOPEN);
             if (flags & SQLITE_OPEN_READWRITE)
                 flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         }
@@ -82,15 +88,15 @@ private:
                 return rc;
             },
             [](sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
-                if (fault() == Fault::ReadError && reinterpret_cast<File*>(f)->mainDb) return SQLITE_IOERR_READ;
+                if (fault() == Fault::ReadError && reinterpret_cast<File*>(f)->mainDb) return failWith(EIO, SQLITE_IOERR_READ);
                 return real(f)->pMethods->xRead(real(f), buf, n, off);
             },
             [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-                if (fault() == Fault::DiskFull) return SQLITE_FULL;
+                if (fault() == Fault::DiskFull) return failWith(ENOSPC, SQLITE_FULL);
                 return real(f)->pMethods->xWrite(real(f), buf, n, off);
             },
             [](sqlite3_file* f, sqlite3_int64 size) {
-                if (fault() == Fault::DiskFull) return SQLITE_FULL;
+                if (fault() == Fault::DiskFull) return failWith(ENOSPC, SQLITE_FULL);
                 return real(f)->pMethods->xTruncate(real(f), size);
             },
             [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); },
@@ -104,8 +110,8 @@ private:
             [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
                 // The WAL index lives in a file next to the database: it can neither grow on a
                 // full disk nor be made in a read-only folder.
-                if (fault() == Fault::DiskFull) return SQLITE_IOERR_SHMSIZE;
-                if (fault() == Fault::ReadOnlyFolder) return SQLITE_CANTOPEN;
+                if (fault() == Fault::DiskFull) return failWith(ENOSPC, SQLITE_IOERR_SHMSIZE);
+                if (fault() == Fault::ReadOnlyFolder) return failWith(EACCES, SQLITE_CANTOPEN);
                 return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
             },
             [](sqlite3_file* f, int offset, int n, int flags) {

@@ -539,12 +539,13 @@ TEST_F(PrefsStoreTest, MachineFaultsKeepTheFileForTheNextStart) {
         const char* name;
         test::Fault fault;
         bool valuesRead;
+        const char* why; // the system's words, in the log line
     };
     const std::vector<Case> cases = {
-        {"disk full", test::Fault::DiskFull, true},
-        {"read error", test::Fault::ReadError, false},
-        {"no permission", test::Fault::NoPermission, false},
-        {"read-only folder", test::Fault::ReadOnlyFolder, true},
+        {"disk full", test::Fault::DiskFull, true, "No space left on device"},
+        {"read error", test::Fault::ReadError, false, "Input/output error"},
+        {"no permission", test::Fault::NoPermission, false, "Permission denied"},
+        {"read-only folder", test::Fault::ReadOnlyFolder, true, "Permission denied"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -566,6 +567,7 @@ TEST_F(PrefsStoreTest, MachineFaultsKeepTheFileForTheNextStart) {
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
             EXPECT_NE(lines[0].find(c.valuesRead ? "loaded its values" : "memory only"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
             EXPECT_NE(lines[0].find("the file is left as it is and the next start tries again"), std::string::npos)
                 << lines[0];
             store->SetInt("coins", 6); // played from memory
