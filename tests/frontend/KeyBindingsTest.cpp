@@ -98,7 +98,8 @@ TEST(FrontendKeyBindings, FolderInPlaceOfTheFileIsNamedAndTheDefaultsApply) {
     const KeyBindings b = KeyBindings::load(path, log);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind(path + ": is a folder", 0), 0u) << log.lines()[0];
-    for (int a = 0; a < kKeyActionCount; ++a) EXPECT_EQ(b.keys(KeyAction(a)), KeyBindings::defaults().keys(KeyAction(a)));
+    for (int a = 0; a < kKeyActionCount; ++a)
+        EXPECT_EQ(b.keys(KeyAction(a)), KeyBindings::defaults().keys(KeyAction(a)));
     EXPECT_TRUE(std::filesystem::is_empty(path));
     std::filesystem::remove_all(dir);
 }

@@ -66,7 +66,8 @@ private:
         const Fault now = fault();
         if (now == Fault::NoPermission && f->mainDb) return failWith(EACCES, SQLITE_CANTOPEN);
         if (now == Fault::ReadOnlyFolder) {
-            if ((flags & SQLITE_OPEN_CREATE) && name && access(name, F_OK) != 0) return failWith(EACCES, SQLITE_CANTOPEN);
+            if ((flags & SQLITE_OPEN_CREATE) && name && access(name, F_OK) != 0)
+                return failWith(EACCES, SQLITE_CANTOPEN);
             if (flags & SQLITE_OPEN_READWRITE)
                 flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         }
@@ -88,7 +89,8 @@ private:
                 return rc;
             },
             [](sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
-                if (fault() == Fault::ReadError && reinterpret_cast<File*>(f)->mainDb) return failWith(EIO, SQLITE_IOERR_READ);
+                if (fault() == Fault::ReadError && reinterpret_cast<File*>(f)->mainDb)
+                    return failWith(EIO, SQLITE_IOERR_READ);
                 return real(f)->pMethods->xRead(real(f), buf, n, off);
             },
             [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
