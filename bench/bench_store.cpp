@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,9 @@ void BM_CommitFrame(benchmark::State& state) {
 BENCHMARK(BM_CommitFrame)->Arg(1)->Arg(20);
 
 // The frame's worst case, which an average hides: every commit timed on its own, over enough
-// frames to cross many WAL checkpoints. The p99.9 is the figure a frame budget cares about.
-void BM_CommitFrameTail(benchmark::State& state) {
+// frames to cross WAL checkpoints; the p99.9 is the figure a frame budget cares about.
+// `periodUs` paces the frames (0: back to back).
+void commitTail(benchmark::State& state, int periodUs) {
     StoreOnDisk s;
     if (!s.durable()) {
         state.SkipWithError("no file behind the store");
@@ -110,11 +112,18 @@ void BM_CommitFrameTail(benchmark::State& state) {
     const int writes = static_cast<int>(state.range(0));
     std::vector<double> us;
     int v = 0;
+    auto next = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int w = 0; w < writes; ++w, ++v) s.store().SetInt(s.key(static_cast<std::size_t>(v)), v);
         const auto t0 = std::chrono::steady_clock::now();
         s.store().commitFrame();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        if (periodUs > 0) {
+            state.PauseTiming();
+            next += std::chrono::microseconds(periodUs);
+            std::this_thread::sleep_until(next);
+            state.ResumeTiming();
+        }
     }
     std::sort(us.begin(), us.end());
     auto at = [&](double q) { return us[std::min(us.size() - 1, static_cast<std::size_t>(q * double(us.size())))]; };
@@ -124,6 +133,15 @@ void BM_CommitFrameTail(benchmark::State& state) {
     state.counters["max_us"] = us.back();
     state.counters["writes"] = writes;
 }
+
+// A minute and a bit of play at 60 frames a second, a commit every frame: the game's own pace,
+// and long enough for a background checkpoint and the log starting again. First, so the disk
+// is not still writing back what the benchmark below left.
+void BM_CommitFrameAt60Hz(benchmark::State& state) { commitTail(state, 16667); }
+BENCHMARK(BM_CommitFrameAt60Hz)->Arg(20)->Iterations(4000)->Unit(benchmark::kMicrosecond);
+
+// Frames back to back: commits faster than any checkpoint, so the disk is always busy.
+void BM_CommitFrameTail(benchmark::State& state) { commitTail(state, 0); }
 BENCHMARK(BM_CommitFrameTail)->Arg(1)->Arg(20)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -26,8 +26,11 @@ namespace {
 
 // Bumped when the table changes shape; a file with another version is not ours to guess at.
 constexpr int kSchemaVersion = 1;
-// WAL pages (4 KB each) after which the background thread checkpoints.
-constexpr int kCheckpointPages = 500;
+// WAL pages (4 KB each) after which the background thread checkpoints. Large, because the commit
+// after a complete checkpoint starts the log again and must fsync its header: that one fsync is
+// left on the game thread, so it should come once in thousands of commits, not hundreds. A
+// checkpoint copies each page once however often the log holds it, so a long log costs little.
+constexpr int kCheckpointPages = 4000;
 
 // No declared type on `value`, so SQLite keeps each value as bound: INTEGER or TEXT.
 std::string createSchemaSql() {

@@ -14,6 +14,13 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::attach(sqlite3* writer, const 
     }
     // Never the last connection to close, so it would not checkpoint on close anyway; say so.
     sqlite3_db_config(own, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A connection learns the file is in WAL mode by reading it; until then a checkpoint does
+    // nothing at all.
+    if (sqlite3_exec(own, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(own);
+        sqlite3_close_v2(own);
+        return nullptr;
+    }
     return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(writer, own, pages));
 }
 
@@ -35,8 +42,12 @@ WalCheckpointer::~WalCheckpointer() {
 }
 
 // Runs inside the writer's commit: keep it to a flag unless the thread is asleep.
-int WalCheckpointer::onCommit(void* self, sqlite3*, const char*, int pages) {
+int WalCheckpointer::onCommit(void* self, sqlite3* db, const char* name, int pages) {
     auto* c = static_cast<WalCheckpointer*>(self);
+    if (pages >= kOutrunFactor * c->pages_) {
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
     if (pages >= c->pages_ && !c->pending_.exchange(true)) {
         std::lock_guard<std::mutex> lock(c->mutex_);
         c->wake_.notify_one();
@@ -53,11 +64,9 @@ void WalCheckpointer::run() {
         pending_ = false;
         const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         lock.lock();
-        // Busy only means another checkpoint is running (a second copy of the game); the next
-        // commit past the limit tries again.
-        if (rc == SQLITE_OK)
-            ++completed_;
-        else if (rc != SQLITE_BUSY && !failed_.exchange(true))
+        // Busy only means another checkpoint is running (the writer's own, or a second copy of
+        // the game); the next commit past the limit tries again.
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY && !failed_.exchange(true))
             error_ = sqlite3_errmsg(db_);
     }
 }

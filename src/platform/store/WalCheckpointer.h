@@ -11,9 +11,15 @@ struct sqlite3;
 namespace cl {
 
 // Copies a WAL-mode file's log back into the file on a thread of its own, so the connection
-// that writes never pays for a checkpoint. attach() turns the writer's automatic checkpoints
+// that writes does not pay for checkpoints. attach() turns the writer's automatic checkpoints
 // off; from then on each of its commits that leaves the log at `pages` or more wakes the thread
 // for a PASSIVE checkpoint, which never blocks the writer (nor waits for it).
+//
+// The log only starts again from its beginning once a checkpoint has copied all of it before the
+// next commit, and a checkpoint takes a few milliseconds of fsync: at a game's frame rate there
+// is time enough, but commits back to back (a headless run) would outrun it and grow the log
+// without end. So a commit that leaves the log at twice `pages` checkpoints there and then, as
+// SQLite would have; the thread has already copied most of it.
 class WalCheckpointer {
 public:
     // Opens a second connection to `path`; null (with `error` set) if it cannot.
@@ -26,10 +32,9 @@ public:
 
     // The first checkpoint error since the last call, or "" (for the game thread to log).
     std::string takeError();
-    // Checkpoints finished so far (for tests and benchmarks).
-    long completed() const { return completed_.load(); }
-
 private:
+    static constexpr int kOutrunFactor = 2;
+
     WalCheckpointer(sqlite3* writer, sqlite3* own, int pages);
     static int onCommit(void* self, sqlite3*, const char*, int pages);
     void run();
@@ -41,7 +46,6 @@ private:
     std::condition_variable wake_;
     std::atomic<bool> pending_{false};
     bool stop_ = false;
-    std::atomic<long> completed_{0};
     std::atomic<bool> failed_{false};
     std::string error_;  // under mutex_
     std::thread thread_;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -306,21 +307,27 @@ TEST_F(PrefsStoreTest, FailedCommitKeepsChangesForTheNextFrame) {
     EXPECT_EQ(again->GetInt("base"), 1);
 }
 
-// Frames well past the checkpoint size, so the background checkpointer has run; closing must
-// still leave one whole file behind and no log to replay.
-TEST_F(PrefsStoreTest, ClosingFoldsTheWalIntoTheFile) {
+// Frames back to back, faster than any checkpoint can keep up with, still keep the WAL bounded:
+// without checkpoints these 8,000 commits of two pages each would leave over 60 MB of log. Then
+// closing leaves one whole file and no log to replay.
+TEST_F(PrefsStoreTest, WalStaysBoundedAndClosingFoldsItIntoTheFile) {
+    constexpr std::uintmax_t kBound = 40u << 20; // twice the background checkpoint's 16 MB, and some
+    std::uintmax_t largest = 0;
     {
         auto store = open();
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 8000; ++i) {
             store->SetInt("k" + std::to_string(i % 200), i);
-            store->SetString("text", std::string(100, static_cast<char>('a' + i % 26)));
+            store->SetString("text" + std::to_string(i % 2), std::string(3000, static_cast<char>('a' + i % 26)));
             store->commitFrame();
+            std::error_code ec;
+            if (const auto size = fs::file_size(file_ + "-wal", ec); !ec) largest = std::max(largest, size);
         }
     }
+    EXPECT_LT(largest, kBound);
     EXPECT_FALSE(fs::exists(file_ + "-wal"));
     auto again = open();
-    EXPECT_EQ(again->GetInt("k199"), 2999);
-    EXPECT_EQ(again->GetString("text"), std::string(100, static_cast<char>('a' + 2999 % 26)));
+    EXPECT_EQ(again->GetInt("k199"), 7999);
+    EXPECT_EQ(again->GetString("text1"), std::string(3000, static_cast<char>('a' + 7999 % 26)));
 }
 
 TEST_F(PrefsStoreTest, DeleteAllIsSavedByTheNextCommit) {
