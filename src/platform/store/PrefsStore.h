@@ -26,7 +26,8 @@ class WalCheckpointer;
 //
 // Checkpoints (copying the WAL back into the file, with its fsyncs) would otherwise stall
 // whichever commit crosses the WAL's size limit; a background thread with its own connection
-// runs them instead, so a frame's commit only ever appends to the WAL.
+// runs them instead (see WalCheckpointer), so a frame's commit appends to the WAL, and only
+// once in thousands of commits fsyncs the header of a WAL that starts again.
 //
 // Not thread-safe: the game thread owns it.
 class PrefsStore {
