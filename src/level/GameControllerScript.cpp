@@ -354,6 +354,14 @@ void GameControllerScript::pauseGame() {
     store.SetInt("Pause", 1);
     if (store.GetInt("Pause") == 1) engine().log().line("pasue add");
     setActive(pauseDialogue, true);
+    if (currentState != GameState::isPause) {
+        stateBeforePause_ = currentState;
+        timeScaleBeforePause_ = engine().time().timeScale;
+        controlsBeforePause_.clear();
+        for (const auto& o : controls) controlsBeforePause_.push_back(o && o->activeSelf());
+        VehicleController* v = vehicle();
+        wheelPictureBeforePause_ = v ? v->steeringWheelPicture() : std::string();
+    }
     currentState = GameState::isPause;
     ControlsOnOff(false);
     engine().time().timeScale = 0.f;
@@ -372,10 +380,21 @@ void GameControllerScript::pauseElements(int action) {
     case 0: loadLevel(0, true); break;
     case 1: loadLevel(levelIndex(), true); break;
     case 2:
-        engine().time().timeScale = 1.f;
-        currentState = GameState::isGamePlay;
+        // Resuming returns to what the pause interrupted. Always entering play (the bare rule)
+        // stranded the player: paused in the intro, the intro stayed up with Skip dead and the
+        // clock running to a game over; paused on the level-clear panel, the timer could end the
+        // cleared level.
         setActive(pauseDialogue, false);
-        ControlsOnOff(true);
+        if (currentState != GameState::isPause) break;  // nothing to return to
+        currentState = stateBeforePause_;
+        engine().time().timeScale = timeScaleBeforePause_;
+        if (currentState == GameState::isGamePlay && !rewindinprogress) {
+            ControlsOnOff(true);
+        } else {
+            for (size_t i = 0; i < controls.size() && i < controlsBeforePause_.size(); ++i)
+                setActive(controls[i], controlsBeforePause_[i]);
+            if (VehicleController* v = vehicle()) v->SetSteeringWheelPicture(wheelPictureBeforePause_);
+        }
         if (volumeBeforePause_ >= 0.f) {
             setMasterVolume(volumeBeforePause_);
             volumeBeforePause_ = -1.f;

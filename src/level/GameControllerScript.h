@@ -145,6 +145,12 @@ private:
     void loadLevel(int index, bool showLoading);
 
     float volumeBeforePause_ = -1.f;
+    // What the pause interrupted, so resuming returns to exactly that: the state, the time scale
+    // (an open rewind offer stays frozen) and, outside play, which controls were showing.
+    GameState stateBeforePause_ = GameState::isGamePlay;
+    float timeScaleBeforePause_ = 1.f;
+    std::vector<bool> controlsBeforePause_;
+    std::string wheelPictureBeforePause_;
 };
 
 } // namespace cl
