@@ -1,6 +1,7 @@
 #include "platform/ui/UiTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/AutoHide.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -23,6 +24,7 @@ void registerUiTypes(TypeRegistry& types) {
     types.add<Dropdown>("Dropdown");
     types.add<Slider>("Slider");
     types.add<InputControl>("InputControl");
+    types.add<AutoHide>("AutoHide");
 }
 
 } // namespace cl
