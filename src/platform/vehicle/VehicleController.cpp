@@ -18,6 +18,10 @@ namespace cl {
 
 namespace {
 
+// Share of the brake the tyres scrub off while steered tighter than the grip allows: about
+// 1.5 m/s^2 on a coach, a driver lifting off and the tyres fighting the turn.
+constexpr float kScrub = 0.3f;
+
 // Wheel rays see solid geometry only: never triggers, never the vehicle's own body.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
@@ -83,6 +87,7 @@ void VehicleController::bind(Binder<VehicleController>& b) {
         .field("frictionSlip", &VehicleController::frictionSlip)
         .field("rollInfluence", &VehicleController::rollInfluence)
         .field("maxWheelAngle", &VehicleController::maxWheelAngle)
+        .field("maxLateralAccel", &VehicleController::maxLateralAccel)
         .field("invertedControls", &VehicleController::invertedControls)
         .field("wheelTouched", &VehicleController::wheelTouched)
         .field("wheelAngle", &VehicleController::wheelAngle)
@@ -211,6 +216,7 @@ bool VehicleController::build(PhysicsWorld& w) {
             wheelRestRot_[i] = inv * m->transform().rotation();
         }
         wheelsMeasured_ = true;
+        wheelbase_ = std::abs((wheelRest_[0].z + wheelRest_[1].z) - (wheelRest_[2].z + wheelRest_[3].z)) * 0.5f;
     }
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = suspensionStiffness;
@@ -232,6 +238,7 @@ bool VehicleController::build(PhysicsWorld& w) {
     body->setActivationState(DISABLE_DEACTIVATION);
     w.bullet().addAction(vehicle_.get());
     chassis_ = body;
+    lastPosition_ = transform().position();
     return true;
 }
 
@@ -255,21 +262,33 @@ void VehicleController::beforePhysicsStep(PhysicsWorld& w, float dt) {
 
     const float kmh = forwardSpeedKmh();
     const float fast = topSpeed > 0.f ? std::clamp(std::abs(kmh) / topSpeed, 0.f, 1.f) : 0.f;
-    const float target = steer * maxSteerAngle * (1.f + (steerAtTopSpeed - 1.f) * fast);
+    const float asked = steer * maxSteerAngle * (1.f + (steerAtTopSpeed - 1.f) * fast);
+    // The wheel angle whose circle pulls maxLateralAccel at this speed: a = v^2 tan(angle) / wheelbase.
+    const float v = kmh / 3.6f;
+    const bool cornerLimited = maxLateralAccel > 0.f && wheelbase_ > 0.1f;
+    const float gripAngle =
+        cornerLimited && v * v > 1e-3f ? glm::degrees(std::atan(wheelbase_ * maxLateralAccel / (v * v))) : 90.f;
+    const float target = std::clamp(asked, -gripAngle, gripAngle);
     const float turn = steerSpeed * dt;
     steerAngle_ += std::clamp(target - steerAngle_, -turn, turn);
     vehicle_->setSteeringValue(glm::radians(steerAngle_), 0);
     vehicle_->setSteeringValue(glm::radians(steerAngle_), 1);
+    // Steered tighter than the grip allows: the engine holds back and the tyres scrub.
+    const bool tooFastForTheTurn = std::abs(asked) > gripAngle;
 
     float drive = 0.f, brake = 0.f;
     if (throttle > 0.f) {
         if (kmh < -1.f)
             brake = brakeTorque * throttle;
+        else if (tooFastForTheTurn)
+            brake = brakeTorque * kScrub;
         else if (kmh < topSpeed)
             drive = motorTorque * throttle;
     } else if (throttle < 0.f) {
         if (kmh > 1.f)
             brake = brakeTorque * -throttle;
+        else if (tooFastForTheTurn)
+            brake = brakeTorque * kScrub;
         else if (kmh > -reverseTopSpeed)
             drive = -reverseTorque * -throttle;
     } else {
@@ -291,7 +310,7 @@ void VehicleController::beforePhysicsStep(PhysicsWorld& w, float dt) {
     }
 }
 
-void VehicleController::afterPhysicsStep(PhysicsWorld&, float) {
+void VehicleController::afterPhysicsStep(PhysicsWorld&, float dt) {
     if (!vehicle_) return;
     if (actionOut_) {
         // The suspension follows the ground under the played-back body.
@@ -299,8 +318,11 @@ void VehicleController::afterPhysicsStep(PhysicsWorld&, float) {
         poseWheels();
         return;
     }
-    const Rigidbody* rb = gameObject().GetComponent<Rigidbody>();
-    if (inputAllowed_ && rb) speed = 3.f * glm::length(rb->velocity());
+    // From the step's motion, not the body's velocity: after the step the wheels' suspension has
+    // already pushed back against the next step's gravity, so a coach at rest reads 0.2 m/s upwards.
+    const glm::vec3 at = transform().position();
+    if (inputAllowed_ && dt > 0.f) speed = 3.f * glm::length(at - lastPosition_) / dt;
+    lastPosition_ = at;
     if (auto* d = gameObject().GetComponent<DashboardReadings>()) {
         const float kmh = std::abs(forwardSpeedKmh());
         d->KMH = kmh;

@@ -58,6 +58,11 @@ public:
     float frictionSlip = 1.6f;
     float rollInfluence = 0.1f;
     float maxWheelAngle = 450.f;  // on-screen wheel travel either side
+    // The sideways pull (m/s^2) the vehicle corners within; 0 = no limit. A coach tips over near
+    // 0.4 g, so the tyres never steer tighter than this asks at the current speed, and with the
+    // accelerator held the drive stops where the circle the driver steers would need more: at
+    // full lock the coach settles at a walking-pace-plus circle instead of spiralling outwards.
+    float maxLateralAccel = 3.5f;
 
     bool invertedControls = false;
     bool wheelTouched = false;
@@ -106,6 +111,8 @@ public:
     float engineLoad() const { return load_; }  // 0..1, the share of the pedal the engine is asked for
     // How hard the tyres slide, 0 (gripping) to 1 (sliding), the worst of the four.
     float wheelSlip() const { return slip_; }
+    // Front-to-rear axle distance in metres, known once the wheels are measured (else 0).
+    float wheelbase() const { return wheelbase_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -131,6 +138,8 @@ private:
     float rpm_ = 0.f;
     float load_ = 0.f;
     float slip_ = 0.f;
+    float wheelbase_ = 0.f;
+    glm::vec3 lastPosition_{0.f};
 
     std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;

@@ -92,7 +92,8 @@ TEST(Vehicle, AcceleratorRaisesSpeedAndBrakeStopsThenReverses) {
     EXPECT_GT(d.kmh(), 30.f);
     EXPECT_LT(d.kmh(), 60.f);
     EXPECT_GT(d.coach->transform().position().z, 15.f);
-    EXPECT_NEAR(d.vc->speed, 3.f * glm::length(d.rb->velocity()), 1e-4f);
+    // Three times the body's speed (measured over the step, so within a step's change of it).
+    EXPECT_NEAR(d.vc->speed, 3.f * glm::length(d.rb->velocity()), 0.01f * d.vc->speed);
     EXPECT_GT(d.coach->transform().up().y, 0.99f);
 
     d.in[Brake]->press();
@@ -284,4 +285,59 @@ TEST(VehicleTemplates, EveryCatalogueVariantLoadsStandsAndDrives) {
             EXPECT_GT(vc->forwardSpeedKmh(), 25.f) << path;
             EXPECT_GT(car.transform().up().y, 0.98f) << path;
         }
+}
+
+TEST(Vehicle, AtRestTheSpeedReadsZero) {
+    // The suspension's push leaves the body a small upward velocity between steps; that is no motion.
+    Drive d;
+    d.vc->StartEngine(1);
+    d.seconds(1.f);
+    EXPECT_LT(d.vc->speed, 0.05f);
+}
+
+TEST(Vehicle, FullLockWithTheAcceleratorHeldCirclesAtACoachsPace) {
+    // Asked for full lock and full throttle, a coach neither spirals out at top speed nor stalls:
+    // it settles on a steady circle, within the sideways pull a coach can take without tipping.
+    for (Pedal steer : {Right, Left}) {
+        Drive d;
+        d.vc->StartEngine(1);
+        d.in[Accel]->press();
+        d.in[steer]->press();
+        d.seconds(8.f);
+        float lowest = 1e9f, highest = 0.f;
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (int i = 0; i < 900; ++i) {  // 18 s, more than a lap
+            d.seconds(0.02f);
+            lowest = std::min(lowest, d.kmh());
+            highest = std::max(highest, d.kmh());
+            lo = glm::min(lo, d.coach->transform().position());
+            hi = glm::max(hi, d.coach->transform().position());
+        }
+        EXPECT_GT(lowest, 15.f) << steer;
+        EXPECT_LT(highest, 35.f) << steer;
+        const float radius = ((hi.x - lo.x) + (hi.z - lo.z)) * 0.25f;
+        EXPECT_GT(radius, 10.f) << steer;
+        EXPECT_LT(radius, 25.f) << steer;
+        const float v = d.kmh() / 3.6f;
+        EXPECT_LT(v * v / radius, d.vc->maxLateralAccel * 1.15f) << steer;
+        EXPECT_GT(d.coach->transform().up().y, 0.99f) << steer;
+        // The circle lies on the side steered to.
+        EXPECT_GT((lo.x + hi.x) * 0.5f * (steer == Right ? 1.f : -1.f), 5.f) << steer;
+    }
+}
+
+TEST(Vehicle, SteeringHardAtSpeedWidensTheTurnAndSlowsTheCoach) {
+    Drive d;
+    d.vc->StartEngine(1);
+    d.hold(Accel, 9.f);
+    ASSERT_GT(d.kmh(), 45.f);
+    d.in[Accel]->press();
+    d.in[Right]->press();
+    d.seconds(1.f);
+    const float v = d.kmh() / 3.6f;
+    const float grip = glm::degrees(std::atan(d.vc->wheelbase() * d.vc->maxLateralAccel / (v * v)));
+    EXPECT_LE(std::abs(d.vc->steerAngle()), grip + 0.5f) << "the tyres never turn tighter than the grip allows";
+    d.seconds(10.f);
+    EXPECT_LT(d.kmh(), 35.f) << "it scrubs off speed down to what the turn allows";
+    EXPECT_GT(d.kmh(), 15.f);
 }
