@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "level/FallRecovery.h"
 #include "level/GameControllerScript.h"
 #include "level/InstPoint.h"
 #include "level/LevelClear.h"
@@ -30,6 +31,7 @@ void registerGameTypes(TypeRegistry& t) {
     t.add<ToggleControls>("ToggleControls");
     t.add<PointsController>("PointsController");
     t.add<LevelClear>("LevelClear");
+    t.add<FallRecovery>("FallRecovery");
     t.add<LightController>("LightController");
     t.add<CustomAnalytics>("CustomAnalytics");
     t.add<AdManager>("AdManager");

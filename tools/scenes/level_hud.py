@@ -38,6 +38,8 @@ def patch(scene):
 
     # The feedback line hides itself a few seconds after it was last set.
     component(by_id["feedback"], "AutoHide")["fields"] = {"seconds": 3}
+    # A coach that falls off the world is set back on the road.
+    component(by_id["gc"], "FallRecovery")["fields"] = {"_gameController": {"ref": "gc"}}
 
 
 for path in sorted(glob.glob("content/scenes/level_*.json")):

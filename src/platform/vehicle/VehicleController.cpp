@@ -191,6 +191,7 @@ void VehicleController::teardown(PhysicsWorld& w) {
     vehicle_.reset();
     raycaster_.reset();
     chassis_ = nullptr;
+    wheelsOnGround_ = 0;
 }
 
 bool VehicleController::build(PhysicsWorld& w) {
@@ -329,13 +330,17 @@ void VehicleController::afterPhysicsStep(PhysicsWorld&, float dt) {
         d->Gear = forwardSpeedKmh() < -1.f ? -1.f : std::min(5.f, 1.f + std::floor(kmh / 15.f));
         d->RPM = rpm_;
     }
+    // Read before posing the wheels: Bullet forgets the contacts when it places them.
     slip_ = 0.f;
+    wheelsOnGround_ = 0;
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
         const btWheelInfo& wi = vehicle_->getWheelInfo(i);
-        // Bullet's skid info is 1 while the tyre grips and falls towards 0 as it slides; a wheel
-        // in the air does not slide.
-        if (wi.m_raycastInfo.m_isInContact) slip_ = std::max(slip_, std::clamp(1.f - float(wi.m_skidInfo), 0.f, 1.f));
+        if (!wi.m_raycastInfo.m_isInContact) continue;  // a wheel in the air does not slide
+        ++wheelsOnGround_;
+        // Bullet's skid info is 1 while the tyre grips and falls towards 0 as it slides.
+        slip_ = std::max(slip_, std::clamp(1.f - float(wi.m_skidInfo), 0.f, 1.f));
     }
+    contactsAt_ = at;
     poseWheels();
 }
 
@@ -370,6 +375,10 @@ void VehicleController::updateEngine(float throttle, float dt) {
     const float k = 1.f - std::exp(-dt / 0.12f);
     rpm_ = rpm_ <= 0.f ? idleRpm : rpm_ + (target - rpm_) * k;
     load_ += (askLoad - load_) * k;
+}
+
+int VehicleController::wheelsOnGround() const {
+    return transform().position() == contactsAt_ ? wheelsOnGround_ : 0;
 }
 
 void VehicleController::poseWheels() {

@@ -113,6 +113,9 @@ public:
     float wheelSlip() const { return slip_; }
     // Front-to-rear axle distance in metres, known once the wheels are measured (else 0).
     float wheelbase() const { return wheelbase_; }
+    // Wheels whose suspension touched something solid in the last step; 0 before the first step
+    // and once the vehicle was moved by code since (those contacts belong to the old place).
+    int wheelsOnGround() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -139,6 +142,8 @@ private:
     float load_ = 0.f;
     float slip_ = 0.f;
     float wheelbase_ = 0.f;
+    int wheelsOnGround_ = 0;
+    glm::vec3 contactsAt_{0.f};
     glm::vec3 lastPosition_{0.f};
 
     std::unique_ptr<btVehicleRaycaster> raycaster_;
