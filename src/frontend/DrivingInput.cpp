@@ -96,14 +96,11 @@ void DrivingInput::apply() {
             bound.reset();
         }
     }
-    float tilt = 0.f;
-    if (stick_ != 0.f)
-        tilt = stick_;
-    else if (hasAccel_)
-        tilt = accelTilt_;
-    else
-        tilt = (held(KeyAction::SteerRight) ? 1.f : 0.f) - (held(KeyAction::SteerLeft) ? 1.f : 0.f);
-    engine_.input().setTilt(std::clamp(tilt, -1.f, 1.f));
+    // The stick when it is out of its dead zone, else the steering keys.
+    const float second = stick_ != 0.f ? stick_
+                                       : (held(KeyAction::SteerRight) ? 1.f : 0.f) - (held(KeyAction::SteerLeft) ? 1.f : 0.f);
+    engine_.input().setSteer(second);
+    engine_.input().setTilt(hasAccel_ ? accelTilt_ : 0.f);
 }
 
 } // namespace cl

@@ -23,8 +23,10 @@ class InputControl;
 // when no source holds it any more; between those two moments the keys leave it alone, so they
 // never fight with a finger on the same control.
 //
-// Tilt: the gamepad's left stick when it is out of its dead zone, else the device's
-// accelerometer when there is one, else the steering keys (-1, 0 or 1).
+// Tilt is the device's accelerometer (0 without one). The second steering device, which steers
+// in every scheme beside the on-screen wheel or the tilt, is the gamepad's left stick when it is
+// out of its dead zone, else the steering keys (-1, 0 or 1); in the buttons scheme the same keys
+// and stick also hold the steering buttons.
 class DrivingInput {
 public:
     static constexpr int kDrivingActions = 5;  // KeyAction::Accelerator .. Handbrake

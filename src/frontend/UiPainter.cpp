@@ -159,8 +159,18 @@ void UiPainter::draw(glm::vec2 window) {
                     dl->AddRect(iv(a), iv(b), colour({1.f, 1.f, 1.f, 0.35f * c.a}), r, 0, std::max(1.f, 1.5f * k));
                     break;
                 }
-                fan(dl, id, {a, {b.x, a.y}, b, {a.x, b.y}}, {uvAt({0, 0}), uvAt({1, 0}), uvAt({1, 1}), uvAt({0, 1})},
-                    colour(c));
+                {
+                    std::vector<glm::vec2> quad{a, {b.x, a.y}, b, {a.x, b.y}};
+                    if (img->rotation != 0.f) {
+                        const glm::vec2 ctr = (a + b) * 0.5f;
+                        const float rad = glm::radians(img->rotation), cs = std::cos(rad), sn = std::sin(rad);
+                        for (glm::vec2& q : quad) {
+                            const glm::vec2 d = q - ctr;  // y runs down: this turns clockwise on screen
+                            q = ctr + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+                        }
+                    }
+                    fan(dl, id, quad, {uvAt({0, 0}), uvAt({1, 0}), uvAt({1, 1}), uvAt({0, 1})}, colour(c));
+                }
                 break;
             case FillMethod::Horizontal: {
                 const float x = a.x + (b.x - a.x) * f;

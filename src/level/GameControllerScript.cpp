@@ -250,6 +250,13 @@ void GameControllerScript::ChangeControlType(int controlsType) {
     typeOfControl = controlsType;
     engine().store().SetInt("Controls_Type", controlsType);
     applyControlScheme(controlsType);
+    if (!controls.empty() && controls[0] && controls[0]->activeSelf()) showSteeringButtons();
+}
+
+void GameControllerScript::showSteeringButtons() {
+    const bool buttons = typeOfControl != 1 && typeOfControl != 2;
+    for (size_t i : {size_t(2), size_t(3)})
+        if (i < controls.size()) setActive(controls[i], buttons);
 }
 
 // ---- the intro and the engine -----------------------------------------------------------------
@@ -276,6 +283,9 @@ void GameControllerScript::switchToPlayMode() {
         if (auto* chase = cameraObj->GetComponent<ChaseCamera>())
             chase->SetTarget(&playerRef->transform(), playerRef->GetComponent<Rigidbody>());
     applyControlScheme(typeOfControl);
+    showSteeringButtons();
+    // The wheel is drawn from the moment the controls first show, not only after a resume.
+    if (VehicleController* v = vehicle()) v->SetSteeringWheelPicture(_textureForSteering);
     currentState = GameState::isWaitForStart;
 }
 
@@ -299,6 +309,7 @@ void GameControllerScript::ControlsOnOff(bool on) {
     for (const auto& o : controls) setActive(o, on);
     VehicleController* v = vehicle();
     if (on) {
+        showSteeringButtons();
         if (v) v->SetSteeringWheelPicture(_textureForSteering);
         if (engineButton >= 0 && size_t(engineButton) < controls.size())
             setActive(controls[size_t(engineButton)], false);

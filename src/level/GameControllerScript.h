@@ -140,6 +140,9 @@ public:
 private:
     void switchToPlayMode();
     void applyControlScheme(int scheme);
+    // The steer-left and steer-right buttons show in the buttons scheme only: the on-screen
+    // wheel takes their place, and tilt needs none (keys and a stick still steer in both).
+    void showSteeringButtons();
     void ResetPointsScore();
     void setMasterVolume(float v);
     void loadLevel(int index, bool showLoading);

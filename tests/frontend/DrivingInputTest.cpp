@@ -88,19 +88,22 @@ TEST_F(DrivingScreen, BackAndCameraKeysReachTheEnginesKeys) {
     EXPECT_FALSE(e.input().GetKey("C"));
 }
 
-TEST_F(DrivingScreen, TiltComesFromStickElseAccelerometerElseSteeringKeys) {
+TEST_F(DrivingScreen, TiltIsTheAccelerometerAndTheStickOrKeysAreTheSecondSteering) {
     DrivingInput in(e, KeyBindings::defaults());
     in.key("D", true);
     in.apply();
-    EXPECT_EQ(e.input().tilt(), 1.f);
+    EXPECT_EQ(e.input().steer(), 1.f);
+    EXPECT_EQ(e.input().tilt(), 0.f) << "no accelerometer, no tilt";
     in.setStick(-0.6f);
     in.apply();
-    EXPECT_FLOAT_EQ(e.input().tilt(), -0.6f);
+    EXPECT_FLOAT_EQ(e.input().steer(), -0.6f) << "the stick before the keys";
     EXPECT_TRUE(c[3]->pressed()) << "the stick steers left too";
     in.setStick(0.1f);  // inside the dead zone
+    in.key("D", false);
     in.setAccelerometerTilt(0.3f);
     in.apply();
     EXPECT_FLOAT_EQ(e.input().tilt(), 0.3f);
+    EXPECT_EQ(e.input().steer(), 0.f);
     EXPECT_FALSE(c[3]->pressed());
 }
 

@@ -38,6 +38,12 @@ def patch(scene):
 
     # The feedback line hides itself a few seconds after it was last set.
     component(by_id["feedback"], "AutoHide")["fields"] = {"seconds": 3}
+    # The on-screen steering wheel, where the steering buttons sit; the vehicle shows it in the
+    # wheel scheme.
+    put({"id": "wheel", "name": "SteeringWheel", "parent": "controls", "active": False, "components": [
+        rect((0, 1), (250, 250), (175, -160)),
+        {"type": "Image", "fields": {"color": [1, 1, 1, 1], "picture": "steering_wheel.png"}},
+        {"type": "SteeringWheelInput"}]}, after="left_label")
     # A coach that falls off the world is set back on the road.
     component(by_id["gc"], "FallRecovery")["fields"] = {"_gameController": {"ref": "gc"}}
 

@@ -18,6 +18,7 @@ void Input::tapKey(std::string name) {
 }
 
 void Input::setTilt(float t) { tilt_ = std::clamp(t, -1.f, 1.f); }
+void Input::setSteer(float s) { steer_ = std::clamp(s, -1.f, 1.f); }
 
 void Input::beginFrame() {
     // Taps delivered last frame end now.

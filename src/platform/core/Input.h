@@ -19,12 +19,17 @@ public:
     // Steering tilt of the device, -1 (left) to 1 (right).
     float tilt() const { return tilt_; }
     void setTilt(float t);
+    // The second steering device (keys, a gamepad's stick), -1 (left) to 1 (right): it steers
+    // beside the on-screen wheel and the tilt, whichever scheme is in force.
+    float steer() const { return steer_; }
+    void setSteer(float s);
 
     void beginFrame();  // engine: the queued presses become this frame's
 
 private:
     std::set<std::string> queued_, down_, held_, tapped_;
     float tilt_ = 0.f;
+    float steer_ = 0.f;
 };
 
 } // namespace cl

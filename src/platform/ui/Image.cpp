@@ -12,6 +12,7 @@ void Image::bind(Binder<Image>& b) {
         .field("color", &Image::color)
         .field("fillAmount", &Image::fillAmount)
         .field("fillMethod", &Image::fillMethod)
+        .field("rotation", &Image::rotation)
         .field("raycastTarget", &Image::raycastTarget);
     b.op("SetFillAmount", &Image::SetFillAmount);
 }

@@ -34,6 +34,9 @@ public:
     glm::vec4 color{1.f};
     float fillAmount = 1.f;  // 0..1; read through drawnFill()
     FillMethod fillMethod = FillMethod::None;
+    // Degrees clockwise about the rect's centre (an uncut picture only: the steering wheel, an
+    // arrow); the rect itself, and so the touch area, does not turn.
+    float rotation = 0.f;
     bool raycastTarget = true;
 
     static void bind(Binder<Image>& b);

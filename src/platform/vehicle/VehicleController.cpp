@@ -13,6 +13,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/DashboardReadings.h"
 #include "platform/vehicle/InputControl.h"
+#include "platform/vehicle/SteeringWheelInput.h"
+#include "platform/ui/Image.h"
 
 namespace cl {
 
@@ -129,13 +131,40 @@ void VehicleController::TakeUpMobileControls() {
     brakeRestRecorded_ = true;
 }
 
-void VehicleController::SetSteeringWheelPicture(std::string picture) { steeringWheelPicture_ = std::move(picture); }
+void VehicleController::SetSteeringWheelPicture(std::string picture) {
+    steeringWheelPicture_ = std::move(picture);
+    wheelLookup_ = true;
+    syncWheel();
+}
 void VehicleController::SetTiltSteering(bool on) { tiltSteering_ = on; }
-void VehicleController::SetSteeringWheel(bool on) { steeringWheel_ = on; }
+void VehicleController::SetSteeringWheel(bool on) {
+    steeringWheel_ = on;
+    wheelLookup_ = true;
+    syncWheel();
+}
 
 void VehicleController::ResetSteeringWheel() {
     wheelTouched = false;
     wheelAngle = 0.f;
+    if (wheel_) wheel_->reset();
+}
+
+void VehicleController::Update() { syncWheel(); }
+
+void VehicleController::syncWheel() {
+    const bool want = steeringWheel_ && !steeringWheelPicture_.empty();
+    if (!wheel_ && want && wheelLookup_) {
+        wheel_ = engine().FindObjectOfType<SteeringWheelInput>(true);
+        wheelLookup_ = false;
+    }
+    if (!wheel_) return;
+    GameObject& o = wheel_->gameObject();
+    if (o.activeSelf() != want) o.SetActive(want);
+    if (!want) return;
+    if (Image* img = o.GetComponent<Image>()) img->picture = steeringWheelPicture_;
+    wheel_->maxAngle = maxWheelAngle;
+    wheelTouched = wheel_->touched();
+    wheelAngle = wheel_->angle();
 }
 
 // ---- inputs ----------------------------------------------------------------------------------
@@ -153,11 +182,13 @@ float VehicleController::throttleInput() const {
 }
 
 float VehicleController::steerInput() const {
+    // Keys and a stick steer beside the tilt and the wheel; in the buttons scheme they hold the
+    // buttons themselves, so they are not added twice.
     float s = 0.f;
     if (tiltSteering_)
-        s = engine().input().tilt();
+        s = engine().input().tilt() + engine().input().steer();
     else if (steeringWheel_)
-        s = maxWheelAngle > 0.f ? wheelAngle / maxWheelAngle : 0.f;
+        s = (maxWheelAngle > 0.f ? wheelAngle / maxWheelAngle : 0.f) + engine().input().steer();
     else
         s = inputValue(3) - inputValue(2);
     s = std::clamp(s, -1.f, 1.f);

@@ -16,6 +16,7 @@ namespace cl {
 class AudioSource;
 class InputControl;
 class Rigidbody;
+class SteeringWheelInput;
 
 // Drives the Rigidbody on its object as a four-wheeled vehicle (Bullet's raycast vehicle).
 //
@@ -25,7 +26,9 @@ class Rigidbody;
 // missing, disabled or unpressed one gives nothing. Throttle = accelerator - brake: against the
 // motion it brakes; from (nearly) standstill the brake reverses. Steering comes from tilt when
 // tilt steering is on, else from the on-screen wheel when that is on, else right - left; the
-// inverted flag negates throttle and steering from every source. Without input allowed the
+// inverted flag negates throttle and steering from every source. Keys and a stick (Input::steer)
+// steer beside the tilt and the wheel. The on-screen wheel is the scene's SteeringWheelInput,
+// shown while the wheel scheme is on and a steering-wheel picture is set. Without input allowed the
 // driver has no effect and only rolling resistance acts.
 //
 // Torques are per wheel in newton-metres; speeds in km/h; angles in degrees.
@@ -119,6 +122,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
     void beforePhysicsStep(PhysicsWorld& w, float dt) override;
     void afterPhysicsStep(PhysicsWorld& w, float dt) override;
@@ -130,11 +134,16 @@ private:
     void teardown(PhysicsWorld& w);
     void poseWheels();
     void updateEngine(float throttle, float dt);
+    // Shows the scene's on-screen wheel while the wheel scheme is on and a picture is set, and
+    // reads its angle.
+    void syncWheel();
 
     bool inputAllowed_ = false;
     bool tiltSteering_ = false;
     bool steeringWheel_ = false;
     std::string steeringWheelPicture_;
+    Ref<SteeringWheelInput> wheel_;
+    bool wheelLookup_ = true;  // look for the widget when next needed
     bool brakeRestRecorded_ = false;
     glm::vec3 brakeRestPosition_{0.f};
     float steerAngle_ = 0.f;

@@ -4,6 +4,7 @@
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/DashboardReadings.h"
 #include "platform/vehicle/EngineSound.h"
+#include "platform/vehicle/SteeringWheelInput.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace cl {
@@ -14,6 +15,7 @@ void registerVehicleTypes(TypeRegistry& types) {
     types.add<DashboardReadings>("DashboardReadings");
     types.add<EngineSound>("EngineSound");
     types.add<TyreSound>("TyreSound");
+    types.add<SteeringWheelInput>("SteeringWheelInput");
 }
 
 } // namespace cl
