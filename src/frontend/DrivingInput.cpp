@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/UiInput.h"
 #include "platform/vehicle/InputControl.h"
 
 namespace cl {
@@ -32,6 +33,36 @@ bool DrivingInput::held(KeyAction a) const {
     return false;
 }
 
+DrivingInput::DrivingInput(Engine& e, KeyBindings bindings) : engine_(e), bindings_(std::move(bindings)) {
+    Input::Legend legend;
+    for (int a = 0; a < kKeyActionCount; ++a) {
+        std::string keys;
+        for (const auto& k : bindings_.keys(KeyAction(a))) keys += (keys.empty() ? "" : ", ") + k;
+        legend.emplace_back(keyActionLabel(KeyAction(a)), keys.empty() ? "-" : keys);
+    }
+    engine_.input().setKeyLegend(std::move(legend));
+}
+
+void DrivingInput::pressed(KeyAction a) {
+    if (const char* ek = engineKey(a)) engine_.input().pressKey(ek);
+    if (int(a) >= kFirstButtonAction) clickButton(a);
+}
+
+void DrivingInput::released(KeyAction a) {
+    if (const char* ek = engineKey(a)) engine_.input().releaseKey(ek);
+}
+
+void DrivingInput::clickButton(KeyAction a) {
+    const std::string_view name = kButtonNames[size_t(int(a) - kFirstButtonAction)];
+    for (const auto& s : engine_.openScenes())
+        for (const auto& o : s->objects())
+            if (o->name() == name && !o->destroyRequested() && o->activeInHierarchy()) {
+                std::string why;
+                UiInput::of(engine_).click(*o, why);  // covered or not interactable: nothing
+                return;
+            }
+}
+
 std::vector<KeyAction> DrivingInput::key(std::string_view keyName, bool down) {
     const std::string k = lower(keyName);
     const bool wasHeld = heldKeys_.count(k) != 0;
@@ -44,11 +75,9 @@ std::vector<KeyAction> DrivingInput::key(std::string_view keyName, bool down) {
     else
         heldKeys_.erase(k);
     for (KeyAction a : actions) {
-        const char* ek = engineKey(a);
-        if (!ek) continue;
         const bool now = held(a);
-        if (now && !before[size_t(a)]) engine_.input().pressKey(ek);
-        if (!now && before[size_t(a)]) engine_.input().releaseKey(ek);
+        if (now && !before[size_t(a)]) pressed(a);
+        if (!now && before[size_t(a)]) released(a);
     }
     return actions;
 }
@@ -56,10 +85,8 @@ std::vector<KeyAction> DrivingInput::key(std::string_view keyName, bool down) {
 void DrivingInput::setPadHeld(KeyAction a, bool on) {
     const bool before = held(a);
     padHeld_[size_t(a)] = on;
-    if (const char* ek = engineKey(a)) {
-        if (held(a) && !before) engine_.input().pressKey(ek);
-        if (!held(a) && before) engine_.input().releaseKey(ek);
-    }
+    if (held(a) && !before) pressed(a);
+    if (!held(a) && before) released(a);
 }
 
 void DrivingInput::setStick(float x) {

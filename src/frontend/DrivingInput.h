@@ -23,6 +23,13 @@ class InputControl;
 // when no source holds it any more; between those two moments the keys leave it alone, so they
 // never fight with a finger on the same control.
 //
+// The other button actions (KeyAction::Engine onwards) click the driving screen's button of that
+// name when their key goes down, through the same hit test as a touch, so a hidden or covered
+// button does not answer:
+//   "EngineButton", "LeftIndicator", "RightIndicator", "Hazard", "Lights", "Horn", "Wiper",
+//   "Radio", "PauseButton".
+// The bindings are also handed to the engine (Input::keyLegend) for the controls page.
+//
 // Tilt is the device's accelerometer (0 without one). The second steering device, which steers
 // in every scheme beside the on-screen wheel or the tilt, is the gamepad's left stick when it is
 // out of its dead zone, else the steering keys (-1, 0 or 1); in the buttons scheme the same keys
@@ -34,7 +41,10 @@ public:
         "Accelerator", "Brake", "SteerRight", "SteerLeft", "Handbrake"};
     static constexpr float kStickDeadZone = 0.2f;
 
-    DrivingInput(Engine& e, KeyBindings bindings) : engine_(e), bindings_(std::move(bindings)) {}
+    static constexpr std::array<const char*, kKeyActionCount - kFirstButtonAction> kButtonNames = {
+        "EngineButton", "LeftIndicator", "RightIndicator", "Hazard", "Lights", "Horn", "Wiper", "Radio", "PauseButton"};
+
+    DrivingInput(Engine& e, KeyBindings bindings);
 
     // A key went down or up (SDL's key name). Returns the actions it serves, so the window can
     // handle Fullscreen itself.
@@ -55,6 +65,10 @@ public:
 private:
     static const char* engineKey(KeyAction a);
     InputControl* findControl(int action) const;
+    // The action went down: the engine's key, or a click on its button.
+    void pressed(KeyAction a);
+    void released(KeyAction a);
+    void clickButton(KeyAction a);
 
     Engine& engine_;
     KeyBindings bindings_;

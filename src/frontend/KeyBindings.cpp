@@ -11,8 +11,12 @@
 namespace cl {
 
 namespace {
-constexpr const char* kNames[kKeyActionCount] = {"accelerator", "brake",  "steer_right", "steer_left",
-                                                 "handbrake",   "back",   "camera",      "fullscreen"};
+constexpr const char* kNames[kKeyActionCount] = {
+    "accelerator", "brake",     "steer_right", "steer_left", "handbrake", "back",  "camera", "fullscreen", "engine",
+    "left_indicator", "right_indicator", "hazard", "headlights", "horn", "wiper", "radio", "pause"};
+constexpr const char* kLabels[kKeyActionCount] = {
+    "Accelerator", "Brake", "Steer right", "Steer left", "Handbrake", "Back", "Camera view", "Fullscreen",
+    "Engine", "Left indicator", "Right indicator", "Hazard lights", "Headlights", "Horn", "Wiper", "Radio", "Pause"};
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -30,6 +34,7 @@ bool sameKey(std::string_view a, std::string_view b) {
 } // namespace
 
 const char* keyActionName(KeyAction a) { return kNames[size_t(a)]; }
+const char* keyActionLabel(KeyAction a) { return kLabels[size_t(a)]; }
 
 std::optional<KeyAction> keyActionFromName(std::string_view name) {
     for (int i = 0; i < kKeyActionCount; ++i)
@@ -48,6 +53,15 @@ KeyBindings KeyBindings::defaults() {
     set(KeyAction::Back, {"Escape"});
     set(KeyAction::Camera, {"C"});
     set(KeyAction::Fullscreen, {"F11"});
+    set(KeyAction::Engine, {"Return", "I"});
+    set(KeyAction::LeftIndicator, {"Z"});
+    set(KeyAction::RightIndicator, {"X"});
+    set(KeyAction::Hazard, {"G"});
+    set(KeyAction::Headlights, {"L"});
+    set(KeyAction::Horn, {"H"});
+    set(KeyAction::Wiper, {"V"});
+    set(KeyAction::Radio, {"M"});
+    set(KeyAction::Pause, {"P"});
     return b;
 }
 

@@ -11,13 +11,21 @@ namespace cl {
 class Log;
 
 // What a key can do. The first five hold the level's on-screen driving inputs; Back and Camera
-// are the game's back key and camera key; Fullscreen switches the window.
-enum class KeyAction { Accelerator, Brake, SteerRight, SteerLeft, Handbrake, Back, Camera, Fullscreen };
-inline constexpr int kKeyActionCount = 8;
+// are the game's back key and camera key; Fullscreen switches the window; the rest press a
+// button of the driving screen (KeyAction::Engine onwards, see DrivingInput).
+enum class KeyAction {
+    Accelerator, Brake, SteerRight, SteerLeft, Handbrake, Back, Camera, Fullscreen,
+    Engine, LeftIndicator, RightIndicator, Hazard, Headlights, Horn, Wiper, Radio, Pause
+};
+inline constexpr int kKeyActionCount = 17;
+inline constexpr int kFirstButtonAction = int(KeyAction::Engine);
 
 // Name of the action in keys.ini: accelerator, brake, steer_right, steer_left, handbrake, back,
-// camera, fullscreen.
+// camera, fullscreen, engine, left_indicator, right_indicator, hazard, headlights, horn, wiper,
+// radio, pause.
 const char* keyActionName(KeyAction a);
+// What the action does, as the controls page lists it ("Left indicator").
+const char* keyActionLabel(KeyAction a);
 std::optional<KeyAction> keyActionFromName(std::string_view name);
 
 // Keys for each action. Keys are named as SDL names them ("Up", "W", "Space", "Escape", "F11",

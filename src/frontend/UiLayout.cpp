@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiScreen.h"
 
 namespace cl {
 
@@ -14,7 +15,7 @@ UiViewport UiViewport::fit(glm::vec2 window) {
     UiViewport v;
     if (window.x <= 0.f || window.y <= 0.f) return v;
     v.scale = std::min(window.x / kReferenceSize.x, window.y / kReferenceSize.y);
-    v.offset = (window - kReferenceSize * v.scale) * 0.5f;
+    v.screen = glm::max(window / v.scale, kReferenceSize);
     return v;
 }
 
@@ -71,8 +72,9 @@ glm::vec2 followHitSlop(glm::vec2 p, const UiRect& pressed, float minSize) {
 
 namespace cl {
 
-void TouchRouter::setScreen(glm::vec2 window, float pixelScale, float dpi) {
+void TouchRouter::setScreen(glm::vec2 window, float pixelScale, float dpi, glm::vec4 safeInsets) {
     viewport_ = UiViewport::fit(window);
+    UiScreen::of(engine_).set(viewport_.screen, safeInsets / viewport_.scale);
     minTouch_ = minTouchReference(dpi, viewport_.scale * std::max(pixelScale, 1e-3f));
 }
 

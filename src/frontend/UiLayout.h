@@ -18,13 +18,14 @@ struct UiRect {
     bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y; }
 };
 
-// How reference pixels land in the window: one uniform scale, the largest that fits the whole
-// 1280x720 layout (match height on wide screens, match width on narrow ones), and the layout
-// centred, so nothing is ever cut off or stretched. Whatever is left over at the sides (or at the
-// top and bottom) shows the 3D view.
+// How reference pixels land in the window: one uniform scale, the largest at which the whole
+// 1280x720 layout fits (match height on wide screens, match width on narrow ones), so nothing
+// is ever cut off or stretched; and the UI screen (UiScreen) is the whole window at that scale,
+// 1280x720 grown along the window's long side, so anchored widgets reach the window's edges.
 struct UiViewport {
     float scale = 1.f;           // window pixels per reference pixel
-    glm::vec2 offset{0.f};       // window pixel of reference (0, 0)
+    glm::vec2 offset{0.f};       // window pixel of reference (0, 0): the window's corner
+    glm::vec2 screen{kReferenceSize};  // the window in reference pixels
 
     static UiViewport fit(glm::vec2 windowPixels);
     glm::vec2 toWindow(glm::vec2 ref) const { return offset + ref * scale; }
@@ -67,8 +68,9 @@ public:
     explicit TouchRouter(Engine& e) : engine_(e) {}
 
     // `window` in points, `pixelScale` drawable pixels per point, `dpi` the screen's (0 if
-    // unknown), for the 48 dp touch-target rule.
-    void setScreen(glm::vec2 window, float pixelScale, float dpi);
+    // unknown), for the 48 dp touch-target rule; `safeInsets` (left, top, right, bottom, in
+    // points) what notches and system bars take from the edges. Sets the game's UiScreen.
+    void setScreen(glm::vec2 window, float pixelScale, float dpi, glm::vec4 safeInsets = glm::vec4(0.f));
     const UiViewport& viewport() const { return viewport_; }
     float minTouch() const { return minTouch_; }
 

@@ -1,9 +1,12 @@
 #include "game/GameTypes.h"
 
+#include "level/ControlsPage.h"
+#include "level/DashboardDisplay.h"
 #include "level/FallRecovery.h"
 #include "level/GameControllerScript.h"
 #include "level/InstPoint.h"
 #include "level/LevelClear.h"
+#include "level/ObjectivePointer.h"
 #include "level/PauseMenuController.h"
 #include "level/PointsController.h"
 #include "level/ToggleControls.h"
@@ -32,6 +35,9 @@ void registerGameTypes(TypeRegistry& t) {
     t.add<PointsController>("PointsController");
     t.add<LevelClear>("LevelClear");
     t.add<FallRecovery>("FallRecovery");
+    t.add<DashboardDisplay>("DashboardDisplay");
+    t.add<ControlsPage>("ControlsPage");
+    t.add<ObjectivePointer>("ObjectivePointer");
     t.add<LightController>("LightController");
     t.add<CustomAnalytics>("CustomAnalytics");
     t.add<AdManager>("AdManager");

@@ -54,7 +54,7 @@ TEST_F(Steering, TheWheelSchemeShowsTheWheelInPlaceOfTheSteeringButtons) {
     EXPECT_FALSE(active("Canvas/Controls/SteerLeft"));
     EXPECT_FALSE(active("Canvas/Controls/SteerRight"));
     EXPECT_TRUE(active("Canvas/Controls/Accelerator"));
-    EXPECT_EQ(component<Image>("Canvas/Controls/SteeringWheel")->picture, "steering_wheel.png");
+    EXPECT_EQ(component<Image>("Canvas/Controls/SteeringWheel/Rim")->picture, "steering_wheel.png");
     // Hidden with the controls (pause), back with them.
     gc().pauseGame();
     EXPECT_FALSE(active("Canvas/Controls/SteeringWheel"));
@@ -78,7 +78,7 @@ TEST_F(Steering, DraggingTurnsTheWheelAndItSpringsBackWhenLetGo) {
     EXPECT_TRUE(coach().wheelTouched);
     EXPECT_NEAR(wheel().angle(), 180.f, 0.5f);
     EXPECT_NEAR(coach().steerInput(), 180.f / coach().maxWheelAngle, 1e-3f);
-    EXPECT_NEAR(component<Image>("Canvas/Controls/SteeringWheel")->rotation, 180.f, 0.5f) << "drawn turned";
+    EXPECT_NEAR(component<Image>("Canvas/Controls/SteeringWheel/Rim")->rotation, 180.f, 0.5f) << "drawn turned";
     // On round, past the lock: held at the lock.
     for (float b = 190.f; b <= 720.f; b += 10.f) touch.pointerMove(0, rim(b));
     frames(1);

@@ -5,27 +5,31 @@
 namespace cl {
 namespace {
 
-TEST(FrontendUiLayout, ReferenceCanvasFitsWholeAndCentred) {
+TEST(FrontendUiLayout, LayoutFitsWholeAndTheScreenTakesTheWindowsShape) {
     struct Case {
         glm::vec2 window;
         float scale;
-        glm::vec2 offset;
+        glm::vec2 screen;
     };
     const Case cases[] = {
-        {{1280, 720}, 1.f, {0, 0}},
-        {{2560, 1440}, 2.f, {0, 0}},
-        {{2560, 1080}, 1.5f, {320, 0}},  // wide phone: match height, 3D view at the sides
-        {{1024, 768}, 0.8f, {0, 96}},     // 4:3 tablet: match width
-        {{0, 0}, 1.f, {0, 0}},            // minimised window: no division by zero
+        {{1280, 720}, 1.f, {1280, 720}},
+        {{2560, 1440}, 2.f, {1280, 720}},
+        {{2400, 1080}, 1.5f, {1600, 720}},    // 20:9 phone: match height, the screen grows wider
+        {{1080, 1920}, 0.84375f, {1280, 2275.5556f}},  // portrait: match width, the screen grows taller
+        {{1024, 768}, 0.8f, {1280, 960}},     // 4:3 tablet
+        {{0, 0}, 1.f, {1280, 720}},           // minimised window: no division by zero
     };
     for (const Case& c : cases) {
         const UiViewport v = UiViewport::fit(c.window);
         EXPECT_FLOAT_EQ(v.scale, c.scale) << c.window.x;
-        EXPECT_FLOAT_EQ(v.offset.x, c.offset.x) << c.window.x;
-        EXPECT_FLOAT_EQ(v.offset.y, c.offset.y) << c.window.x;
-        const glm::vec2 back = v.toReference(v.toWindow({1280, 720}));
-        EXPECT_NEAR(back.x, 1280.f, 1e-3f);
-        EXPECT_NEAR(back.y, 720.f, 1e-3f);
+        EXPECT_NEAR(v.screen.x, c.screen.x, 1e-2f) << c.window.x;
+        EXPECT_NEAR(v.screen.y, c.screen.y, 1e-2f) << c.window.x;
+        EXPECT_EQ(v.offset, glm::vec2(0.f)) << "the screen starts at the window's corner";
+        if (c.window.x > 0.f) {
+            const glm::vec2 corner = v.toWindow(v.screen);
+            EXPECT_NEAR(corner.x, c.window.x, 1e-2f) << "the screen is the whole window";
+            EXPECT_NEAR(corner.y, c.window.y, 1e-2f);
+        }
     }
 }
 

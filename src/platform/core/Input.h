@@ -2,6 +2,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace cl {
 
@@ -24,12 +26,19 @@ public:
     float steer() const { return steer_; }
     void setSteer(float s);
 
+    // What the keys do, as the front end maps them: (what, keys) rows for a controls page.
+    // Empty without a keyboard (headless).
+    using Legend = std::vector<std::pair<std::string, std::string>>;
+    const Legend& keyLegend() const { return legend_; }
+    void setKeyLegend(Legend l) { legend_ = std::move(l); }
+
     void beginFrame();  // engine: the queued presses become this frame's
 
 private:
     std::set<std::string> queued_, down_, held_, tapped_;
     float tilt_ = 0.f;
     float steer_ = 0.f;
+    Legend legend_;
 };
 
 } // namespace cl

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/UiScreen.h"
 
 namespace cl {
 
@@ -42,8 +43,8 @@ void visit(GameObject& o, const Rect& parent, std::vector<UiNode>& out) {
 
 void Canvas::collect(std::vector<UiNode>& out) const {
     if (!gameObject().activeInHierarchy()) return;
-    const glm::vec2 ref = referenceSize();
-    const Rect full{0.f, 0.f, ref.x, ref.y};
+    const glm::vec2 screen = UiScreen::sizeOf(engine());
+    const Rect full{0.f, 0.f, screen.x, screen.y};
     out.push_back({&gameObject(), full});
     for (GameObject* c : gameObject().children()) visit(*c, full, out);
 }

@@ -32,7 +32,8 @@ public:
 
     static void bind(Binder<Canvas>& b);
 
-    // The front end scales this to the window; everything in the UI is laid out in it.
+    // The size the UI is authored for; a root canvas spans the screen (UiScreen), which is this
+    // grown along the window's long side.
     static constexpr glm::vec2 referenceSize() { return {1280.f, 720.f}; }
 
     bool isRoot() const;

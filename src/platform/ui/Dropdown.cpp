@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiScreen.h"
 
 namespace cl {
 
@@ -79,7 +80,7 @@ Rect Dropdown::listRect() const {
     const Rect r = RectTransform::rectOf(gameObject());
     const float h = r.height * float(options.size());
     float y = r.bottom();
-    if (y + h > Canvas::referenceSize().y && r.top() - h >= 0.f) y = r.top() - h;
+    if (y + h > UiScreen::sizeOf(engine()).y && r.top() - h >= 0.f) y = r.top() - h;
     return Rect{r.x, y, r.width, h};
 }
 

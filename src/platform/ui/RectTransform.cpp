@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiScreen.h"
 
 namespace cl {
 
@@ -29,6 +30,7 @@ Rect RectTransform::place(const Rect& p) const {
 }
 
 Rect RectTransform::placeIn(const GameObject& o, const Rect& parent) {
+    if (const auto* sa = o.GetComponent<SafeArea>(); sa && sa->enabled()) return UiScreen::safeAreaOf(o.engine());
     if (const auto* rt = o.GetComponent<RectTransform>()) return rt->place(parent);
     return parent;
 }
@@ -43,8 +45,8 @@ Rect RectTransform::rectOf(const GameObject& o) {
             start = i;
             break;
         }
-    const glm::vec2 ref = Canvas::referenceSize();
-    Rect r{0.f, 0.f, ref.x, ref.y};
+    const glm::vec2 screen = UiScreen::sizeOf(o.engine());
+    Rect r{0.f, 0.f, screen.x, screen.y};
     for (size_t i = start; i-- > 0;) r = placeIn(*chain[i], r);
     return r;
 }

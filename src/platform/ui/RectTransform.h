@@ -33,7 +33,8 @@ struct Rect {
 // A negative extent collapses to zero size.
 //
 // The parent rect is the parent object's rect; a root Canvas (a Canvas with no Canvas above it)
-// spans the whole reference canvas whatever its own fields say. An object without a
+// spans the whole screen (UiScreen) whatever its own fields say, and an object with a SafeArea
+// spans the screen's safe area. An object without a
 // RectTransform behaves as the default one and fills its parent, so a plain grouping object
 // needs none. The object's Transform plays no part in UI placement.
 class RectTransform : public Component {

@@ -10,6 +10,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiScreen.h"
 #include "platform/vehicle/InputControl.h"
 
 namespace cl {
@@ -25,6 +26,7 @@ void registerUiTypes(TypeRegistry& types) {
     types.add<Slider>("Slider");
     types.add<InputControl>("InputControl");
     types.add<AutoHide>("AutoHide");
+    types.add<SafeArea>("SafeArea");
 }
 
 } // namespace cl

@@ -15,7 +15,9 @@ constexpr float kDeadCentre = 0.15f;
 } // namespace
 
 void SteeringWheelInput::bind(Binder<SteeringWheelInput>& b) {
-    b.field("maxAngle", &SteeringWheelInput::maxAngle).field("returnSpeed", &SteeringWheelInput::returnSpeed);
+    b.field("maxAngle", &SteeringWheelInput::maxAngle)
+        .field("returnSpeed", &SteeringWheelInput::returnSpeed)
+        .field("rim", &SteeringWheelInput::rim);
     b.op("reset", &SteeringWheelInput::reset);
 }
 
@@ -76,8 +78,10 @@ void SteeringWheelInput::Update() {
     showAngle();
 }
 
+Image* SteeringWheelInput::rimImage() const { return rim ? rim.get() : gameObject().GetComponent<Image>(); }
+
 void SteeringWheelInput::showAngle() {
-    if (Image* img = gameObject().GetComponent<Image>()) img->rotation = angle_;
+    if (Image* img = rimImage()) img->rotation = angle_;
 }
 
 } // namespace cl

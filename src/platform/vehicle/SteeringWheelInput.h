@@ -7,11 +7,14 @@
 
 namespace cl {
 
+class Image;
+
 // The on-screen steering wheel: a round widget (its Image shows the wheel's picture) that one
 // finger or the mouse turns by dragging around its centre, as a real wheel turns under a hand.
 // The angle (degrees, positive clockwise = right) follows the pointer's sweep, any number of
 // turns up to maxAngle either side; let go, the wheel springs back to centre at returnSpeed.
-// The wheel's Image is turned to the angle, so what the player sees is what steers.
+// The rim (an Image: `rim`, else the widget's own) shows the wheel's picture turned to the
+// angle, so what the player sees is what steers; the widget's own Image may be a backing disc.
 //
 // A VehicleController with its wheel scheme on finds the widget, shows it while it has a
 // steering-wheel picture and reads its angle (VehicleController::SetSteeringWheelPicture).
@@ -19,6 +22,7 @@ class SteeringWheelInput : public Component, public PointerHandler {
 public:
     float maxAngle = 450.f;
     float returnSpeed = 900.f;  // degrees per second of game time
+    Ref<Image> rim;
 
     static void bind(Binder<SteeringWheelInput>& b);
 
@@ -26,6 +30,7 @@ public:
     bool touched() const { return pointer_ != kNone; }
     // Centred and let go (the finger that held it no longer turns it).
     void reset();
+    Image* rimImage() const;
 
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerMove(const PointerEvent& e) override;

@@ -161,7 +161,7 @@ void VehicleController::syncWheel() {
     GameObject& o = wheel_->gameObject();
     if (o.activeSelf() != want) o.SetActive(want);
     if (!want) return;
-    if (Image* img = o.GetComponent<Image>()) img->picture = steeringWheelPicture_;
+    if (Image* img = wheel_->rimImage()) img->picture = steeringWheelPicture_;
     wheel_->maxAngle = maxWheelAngle;
     wheelTouched = wheel_->touched();
     wheelAngle = wheel_->angle();
