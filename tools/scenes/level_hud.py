@@ -55,7 +55,10 @@ def patch(scene):
     # The HUD and the driving controls keep clear of notches and rounded corners.
     for id in ("hud", "controls"):
         component(by_id[id], "SafeArea")
-    # The feedback line hides itself a few seconds after it was last set.
+    # The feedback line hides itself a few seconds after it was last set; it sits clear of the clock.
+    for c in by_id["feedback"]["components"]:
+        if c["type"] == "RectTransform":
+            c.update(rect((0.5, 0), (700, 48), (0, 150)))
     component(by_id["feedback"], "AutoHide")["fields"] = {"seconds": 3}
     # The on-screen steering wheel, where the steering buttons sit; the vehicle shows it in the
     # wheel scheme. A light disc behind the rim keeps it readable over the road.
@@ -102,7 +105,7 @@ def patch(scene):
     put({"id": "pKeys_label", "name": "Label", "parent": "pKeys", "components": [stretch(), text("Controls", 24)]},
         after="pKeys")
     put({"id": "keysPage", "name": "ControlsPage", "parent": "pause", "active": False, "components": [
-        stretch(), image((0.02, 0.04, 0.1, 0.97))]}, after="pKeys_label")
+        stretch(), image((0.02, 0.04, 0.1, 1))]}, after="pKeys_label")
     put({"id": "keysTitle", "name": "Title", "parent": "keysPage", "components": [
         rect((0.5, 0), (800, 70), (0, 60)), text("Controls", 48)]}, after="keysPage")
     put({"id": "keysActions", "name": "Actions", "parent": "keysPage", "components": [
