@@ -290,3 +290,7 @@ services = [{"id": "analytics", "name": "Analytics", "components": [{"type": "Cu
 title_screen("start", "COACHLINE", [("play", "Play", 1)], services)
 title_screen("menu", "Choose a level", [("lvl2", "Driving test", 2), ("lvl3", "Signals and lights", 3),
                                         ("lvl4", "Park and clear", 4)])
+
+# The driving HUD's later parts (wheel, dashboard, objective pointer, controls page), for every level.
+import runpy  # noqa: E402
+runpy.run_path("tools/scenes/level_hud.py")
