@@ -297,7 +297,8 @@ void VehicleController::beforePhysicsStep(PhysicsWorld& w, float dt) {
     const float asked = steer * maxSteerAngle * (1.f + (steerAtTopSpeed - 1.f) * fast);
     // The wheel angle whose circle pulls maxLateralAccel at this speed: a = v^2 tan(angle) / wheelbase.
     const float v = kmh / 3.6f;
-    const bool cornerLimited = maxLateralAccel > 0.f && wheelbase_ > 0.1f;
+    // With the handbrake held the driver asks for a slide: the lock is the driver's.
+    const bool cornerLimited = maxLateralAccel > 0.f && wheelbase_ > 0.1f && handbrake <= 0.f;
     const float gripAngle =
         cornerLimited && v * v > 1e-3f ? glm::degrees(std::atan(wheelbase_ * maxLateralAccel / (v * v))) : 90.f;
     const float target = std::clamp(asked, -gripAngle, gripAngle);

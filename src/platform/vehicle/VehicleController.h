@@ -64,7 +64,8 @@ public:
     // The sideways pull (m/s^2) the vehicle corners within; 0 = no limit. A coach tips over near
     // 0.4 g, so the tyres never steer tighter than this asks at the current speed, and with the
     // accelerator held the drive stops where the circle the driver steers would need more: at
-    // full lock the coach settles at a walking-pace-plus circle instead of spiralling outwards.
+    // full lock the coach settles on a steady circle instead of spiralling outwards. The
+    // handbrake lifts the limit: a handbrake turn is a slide the driver asked for.
     float maxLateralAccel = 3.5f;
 
     bool invertedControls = false;
