@@ -24,12 +24,11 @@ struct UiRect {
 // 1280x720 grown along the window's long side, so anchored widgets reach the window's edges.
 struct UiViewport {
     float scale = 1.f;           // window pixels per reference pixel
-    glm::vec2 offset{0.f};       // window pixel of reference (0, 0): the window's corner
-    glm::vec2 screen{kReferenceSize};  // the window in reference pixels
+    glm::vec2 screen{kReferenceSize};  // the window in reference pixels; (0, 0) is its corner
 
     static UiViewport fit(glm::vec2 windowPixels);
-    glm::vec2 toWindow(glm::vec2 ref) const { return offset + ref * scale; }
-    glm::vec2 toReference(glm::vec2 window) const { return (window - offset) / scale; }
+    glm::vec2 toWindow(glm::vec2 ref) const { return ref * scale; }
+    glm::vec2 toReference(glm::vec2 window) const { return window / scale; }
     UiRect toWindow(const UiRect& r) const { return {toWindow(r.min), r.size * scale}; }
 };
 

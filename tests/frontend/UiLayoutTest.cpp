@@ -24,7 +24,7 @@ TEST(FrontendUiLayout, LayoutFitsWholeAndTheScreenTakesTheWindowsShape) {
         EXPECT_FLOAT_EQ(v.scale, c.scale) << c.window.x;
         EXPECT_NEAR(v.screen.x, c.screen.x, 1e-2f) << c.window.x;
         EXPECT_NEAR(v.screen.y, c.screen.y, 1e-2f) << c.window.x;
-        EXPECT_EQ(v.offset, glm::vec2(0.f)) << "the screen starts at the window's corner";
+        EXPECT_EQ(v.toWindow({0, 0}), glm::vec2(0.f)) << "the screen starts at the window's corner";
         if (c.window.x > 0.f) {
             const glm::vec2 corner = v.toWindow(v.screen);
             EXPECT_NEAR(corner.x, c.window.x, 1e-2f) << "the screen is the whole window";
