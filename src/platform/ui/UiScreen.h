@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace cl {
@@ -15,8 +16,8 @@ class Engine;
 // without it (headless) the screen is 1280x720 and all of it is safe.
 class UiScreen {
 public:
-    glm::vec2 size{1280.f, 720.f};
-    Rect safeArea{0.f, 0.f, 1280.f, 720.f};
+    glm::vec2 size{Canvas::referenceSize()};
+    Rect safeArea{0.f, 0.f, Canvas::referenceSize().x, Canvas::referenceSize().y};
 
     // The engine's instance, installed on first use.
     static UiScreen& of(Engine& e);
