@@ -270,7 +270,6 @@ bool VehicleController::build(PhysicsWorld& w) {
     body->setActivationState(DISABLE_DEACTIVATION);
     w.bullet().addAction(vehicle_.get());
     chassis_ = body;
-    lastPosition_ = transform().position();
     return true;
 }
 
@@ -288,6 +287,7 @@ void VehicleController::beforePhysicsStep(PhysicsWorld& w, float dt) {
         actionOut_ = played;
     }
     if (played) return;
+    lastPosition_ = transform().position();  // a move by code since the last step is no motion
     const float throttle = inputAllowed_ ? throttleInput() : 0.f;
     const float steer = inputAllowed_ ? steerInput() : 0.f;
     const float handbrake = inputAllowed_ ? inputValue(4) : 0.f;

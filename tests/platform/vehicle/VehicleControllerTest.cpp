@@ -341,3 +341,13 @@ TEST(Vehicle, SteeringHardAtSpeedWidensTheTurnAndSlowsTheCoach) {
     EXPECT_LT(d.kmh(), 35.f) << "it scrubs off speed down to what the turn allows";
     EXPECT_GT(d.kmh(), 15.f);
 }
+
+TEST(Vehicle, AMoveByCodeIsNoSpeed) {
+    Drive d;
+    d.vc->StartEngine(1);
+    d.hold(Accel, 2.f);
+    const float before = d.vc->speed;
+    d.coach->transform().setPosition(d.coach->transform().position() + glm::vec3(0.f, 0.f, 50.f));
+    d.seconds(0.02f);
+    EXPECT_NEAR(d.vc->speed, before, 2.f) << "the jump is not driving";
+}
