@@ -31,8 +31,8 @@ TEST_F(Fall, AVehicleBelowTheWorldIsSetBackWhereItLastStood) {
     accel->release();
     const glm::vec3 stood = coach().transform().position();
     const float clock = gc().presentLevelTimer;
-    // Off the edge of the ground, still moving.
-    coach().transform().setPosition({900.f, 2.f, stood.z});
+    // Past the edge of the world, beyond its barriers, still moving.
+    coach().transform().setPosition({1200.f, 2.f, stood.z});
     seconds(3.0);
     const glm::vec3 back = coach().transform().position();
     EXPECT_NEAR(back.x, stood.x, 0.5f);
@@ -55,7 +55,7 @@ TEST_F(Fall, AVehicleThatNeverStoodIsSetDownAtTheSpawnPoint) {
     component<FallRecovery>("GameController")->setEnabled(false);
     auto& watcher = e().createObject("Watcher").AddComponent<FallRecovery>();
     watcher._gameController = &gc();
-    coach().transform().setPosition({900.f, -20.f, 900.f});
+    coach().transform().setPosition({1200.f, -20.f, 1200.f});
     frames(1);
     const glm::vec3 spawn = gc().instPoint->transform().position();
     EXPECT_NEAR(coach().transform().position().x, spawn.x, 0.05f);

@@ -355,7 +355,6 @@ void VehicleController::afterPhysicsStep(PhysicsWorld&, float dt) {
     // already pushed back against the next step's gravity, so a coach at rest reads 0.2 m/s upwards.
     const glm::vec3 at = transform().position();
     if (inputAllowed_ && dt > 0.f) speed = 3.f * glm::length(at - lastPosition_) / dt;
-    lastPosition_ = at;
     if (auto* d = gameObject().GetComponent<DashboardReadings>()) {
         const float kmh = std::abs(forwardSpeedKmh());
         d->KMH = kmh;
