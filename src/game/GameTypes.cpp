@@ -6,6 +6,7 @@
 #include "level/PauseMenuController.h"
 #include "level/PointsController.h"
 #include "level/ToggleControls.h"
+#include "menus/MenusTypes.h"
 #include "modes/InvertedControls.h"
 #include "modes/ModesTypes.h"
 #include "objectives/ObjectivesTypes.h"
@@ -43,6 +44,7 @@ void registerGameTypes(TypeRegistry& t) {
     registerPresentationTypes(t);
     registerPropsTypes(t);
     registerModesTypes(t);
+    registerMenusTypes(t);
 }
 
 } // namespace cl

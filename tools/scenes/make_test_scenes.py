@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the test scenes of content/scenes (the level test scene, the shared environment and the
-start scene). The JSON files are the source of truth for the game; this script only saves typing
-when the layout of the test level changes. Run from the repository root."""
+"""Writes the test scenes of content/scenes (the level test scene and the shared environment; the
+start scene and the menu are written by make_menu_scenes.py). The JSON files are the source of
+truth for the game; this script only saves typing when the layout of the test level changes. Run
+from the repository root."""
 import json
 
 objects = []
@@ -261,32 +262,3 @@ for i in range(24):
 with open("content/scenes/environment.json", "w") as f:
     json.dump({"name": "42_Environment", "objects": objects}, f, indent=1)
     f.write("\n")
-
-# --- the start scene and the menu stand-in --------------------------------------------------------
-
-
-def title_screen(name, title, buttons, extra_objects=()):
-    objects.clear()
-    for o in extra_objects:
-        objects.append(o)
-    obj("camera", "Camera", position=[0, 3, -8], components=[
-        {"type": "Camera", "fields": {"fieldOfView": 60, "clearColor": [0.1, 0.2, 0.35, 1]}}])
-    obj("canvas", "Canvas", components=[{"type": "Canvas"}])
-    obj("bg", "Background", "canvas", True, [stretch(), image((0.06, 0.12, 0.25, 1))])
-    obj("title", "Title", "canvas", True, [rect((0.5, 0), (900, 120), (0, 160)), text(title, 72, (1, 0.85, 0.2, 1))])
-    for i, (id, label, index) in enumerate(buttons):
-        obj(id, label.replace(" ", ""), "canvas", True, [rect((0.5, 0), (420, 84), (0, 320 + 104 * i)),
-                                                        image((0.15, 0.35, 0.75, 0.95)),
-                                                        {"type": "SceneLink", "fields": {"sceneIndex": index}},
-                                                        button(call(id, "SceneLink", "Load"))])
-        obj(id + "_label", "Label", id, True, [stretch(), text(label, 34)])
-    with open(f"content/scenes/{name}.json", "w") as f:
-        json.dump({"name": name, "objects": objects}, f, indent=1)
-        f.write("\n")
-
-
-services = [{"id": "analytics", "name": "Analytics", "components": [{"type": "CustomAnalytics"}]},
-            {"id": "ads", "name": "AdManager", "components": [{"type": "AdManager"}]}]
-title_screen("start", "COACHLINE", [("play", "Play", 1)], services)
-title_screen("menu", "Choose a level", [("lvl2", "Driving test", 2), ("lvl3", "Signals and lights", 3),
-                                        ("lvl4", "Park and clear", 4)])
