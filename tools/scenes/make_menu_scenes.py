@@ -8,6 +8,11 @@ at least 80 reference pixels tall, so it stays above 48 dp at 800x600."""
 import copy
 import json
 import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "make_voice"))
+import make_voice  # noqa: E402  (the clip names of spoken lines)
 
 objects = []
 
@@ -342,6 +347,9 @@ write("content/scenes/menu.json", "1_Menu")
 
 # --- the first-run driving lesson ----------------------------------------------------------------
 # The parking test level's set-up on the shared world, ended by its parking point instead of a bay.
+# After a change of LESSON_WORDS, run tools/make_voice/make_voice.py to speak them.
+LESSON_WORDS = ("Your first lesson: start the engine, drive ahead and stop on the yellow square "
+                "until the lesson is done.")
 with open("content/scenes/level_park.json") as f:
     objects[:] = json.load(f)["objects"]
 objects[:] = [o for o in objects if o["id"] not in ("bay", "reverseBay")]
@@ -350,10 +358,10 @@ for o in objects:
     if o["id"] == "gc":
         comps["GameControllerScript"]["fields"].update({"levelTimer": 600, "cutSceneSubsTime": 12})
     elif o["id"] == "voice":
-        comps["AudioSource"]["fields"]["clip"] = "sounds/lesson.wav"
+        # The intro's words are spoken by tools/make_voice; this is the clip it makes for them.
+        comps["AudioSource"]["fields"]["clip"] = make_voice.clip_path(LESSON_WORDS, make_voice.DEFAULT_VOICE)
     elif o["id"] == "introText":
-        comps["Text"]["fields"]["text"] = ("Your first lesson: start the engine, drive ahead\n"
-                                           "and stop on the yellow square until it is done.")
+        comps["Text"]["fields"]["text"] = LESSON_WORDS
     elif o["id"] == "parkPoint":
         vp = comps["VehicleParkingPoint"]["fields"]
         vp["_OnParkingStart"][0]["arg"] = "Hold still on the square"
