@@ -128,8 +128,12 @@ void MainMenuScript::Update() {
     if (backPressed(e)) {
         switch (currentState) {
         case MainMenuState::PlayScreen: AppServices::of(e).Quit(); break;
-        case MainMenuState::SettingsScreen: showScreen(MainMenuState::PlayScreen, settingsScreenCanvas, playScreenCanvas); break;
-        case MainMenuState::LevelSelectionScreen: showScreen(MainMenuState::PlayScreen, levelScreenCanvas, playScreenCanvas); break;
+        case MainMenuState::SettingsScreen:
+            showScreen(MainMenuState::PlayScreen, settingsScreenCanvas, playScreenCanvas);
+            break;
+        case MainMenuState::LevelSelectionScreen:
+            showScreen(MainMenuState::PlayScreen, levelScreenCanvas, playScreenCanvas);
+            break;
         case MainMenuState::VehicleSelectionScreen:
             // Out of the free view first, so the level screen does not come back over an orbit.
             if (!activate_change_camera) change_camera();
@@ -280,7 +284,8 @@ void MainMenuScript::startLevel() {
     }
     showScreen(MainMenuState::LoadingScreen, vehicleSelectionCanvas, loadingScrenCanvas);
     store.SetInt("SelectedVehicle", vehicleCounter);
-    if (CustomAnalytics* analytics = CustomAnalytics::Instance(e)) analytics->LevelisComplete(gameObject().scene().buildIndex());
+    if (CustomAnalytics* analytics = CustomAnalytics::Instance(e))
+        analytics->LevelisComplete(gameObject().scene().buildIndex());
     if (loadingBar) loadingBar->fillAmount = 0.f;
     loading_ = e.scenes().LoadSceneAsync(level);
 }

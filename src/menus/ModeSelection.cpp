@@ -55,7 +55,8 @@ void ModeSelection::ModeButtonClick(int ModeIndex) {
         if (Button* b = buttons[k - 1]) {
             std::shared_ptr<ModeCapture> c = capture_;
             b->onClick.AddListener([c, k](const Arg&) {
-                if (ModeSelection* self = c->owner.get()) self->mainMenuLevelCaller(kLevelsPerMode * c->modeIndex + k - 1);
+                if (ModeSelection* self = c->owner.get())
+                    self->mainMenuLevelCaller(kLevelsPerMode * c->modeIndex + k - 1);
             });
         }
         engine().log().line("Level " + std::to_string(k) + " " + std::to_string(levelNo));

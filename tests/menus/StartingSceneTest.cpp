@@ -25,7 +25,8 @@ protected:
     int reports(const std::string& progression, AnalyticsService::ProgressionStatus status) {
         int n = 0;
         for (const auto& ev : AnalyticsService::of(e()).events())
-            if (ev.kind == AnalyticsService::Kind::Progression && ev.status == status && ev.progression == progression) ++n;
+            if (ev.kind == AnalyticsService::Kind::Progression && ev.status == status && ev.progression == progression)
+                ++n;
         return n;
     }
 };

@@ -20,7 +20,8 @@ std::string Codec<std::shared_ptr<Material>>::decode(const Value& v, std::shared
         out = nullptr;
         return {};
     }
-    if (v.kind != Value::Kind::String) return std::string("expected a material name or null, got ") + Value::kindName(v.kind);
+    if (v.kind != Value::Kind::String)
+        return std::string("expected a material name or null, got ") + Value::kindName(v.kind);
     if (v.s.empty()) return "a material name may not be empty (null means none)";
     if (!c.engine) return "material '" + v.s + "': no engine to keep it";
     out = MaterialLibrary::of(*c.engine).get(v.s);
