@@ -136,7 +136,7 @@ write("content/scenes/start.json", "0_Start")
 objects.clear()
 # The fixed view: the stand a little right of centre, clear of the menus' left column.
 CAM_POS = [0, 4.0, -15]
-look = (-3.5, 1.5, 0)
+look = (-4.5, 1.5, 0)
 d = [look[i] - CAM_POS[i] for i in range(3)]
 CAM_ROT = [round(math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2]))), 2),
            round(math.degrees(math.atan2(d[0], d[2])), 2), 0]
