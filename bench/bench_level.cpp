@@ -16,6 +16,7 @@ static void BM_LevelTestFrame(benchmark::State& state) {
     s.analyticsPath = "-";
     s.quiet = true;
     s.scene = "2";
+    s.planPath = COACHLINE_SOURCE_DIR "/tests/scenarios/test_plan.json";
     Session session(s);
     std::string err;
     if (!session.start(err)) {

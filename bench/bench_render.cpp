@@ -38,6 +38,7 @@ void BM_LevelTestScene(benchmark::State& state) {
     const std::string tmp = std::filesystem::temp_directory_path().string();
     cl::Settings s;
     s.scene = "2";
+    s.planPath = COACHLINE_SOURCE_DIR "/tests/scenarios/test_plan.json";
     s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
     s.storePath = tmp + "/coachline_bench_render.db";
     s.freshStore = true;

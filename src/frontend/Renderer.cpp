@@ -295,7 +295,7 @@ void Renderer::drawShadows(const std::vector<const MeshRenderer*>& items, const 
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
     for (const MeshRenderer* r : items) {
-        if (!r->castShadows || r->color.a < 0.5f) continue;
+        if (!r->castShadows || r->drawColor().a < 0.5f) continue;
         glm::mat4 model;
         const GpuMesh& m = meshFor(*r, model);
         const glm::mat4 mvp = lightViewProj * model;
@@ -327,8 +327,9 @@ void Renderer::render(glm::ivec2 pixels) {
     // What to draw: opaque first in scene order, then see-through ones far to near.
     std::vector<const MeshRenderer*> opaque, clear;
     for (const MeshRenderer* r : engine_.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled() || r->color.a <= 0.f) continue;
-        (r->color.a < 1.f ? clear : opaque).push_back(r);
+        const float alpha = r->drawColor().a;
+        if (!r->enabled() || alpha <= 0.f) continue;
+        (alpha < 1.f ? clear : opaque).push_back(r);
     }
     std::vector<std::pair<float, const MeshRenderer*>> sorted;
     for (const MeshRenderer* r : clear)
@@ -413,7 +414,8 @@ void Renderer::render(glm::ivec2 pixels) {
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform4fv(uColor, 1, glm::value_ptr(r.color));
+        const glm::vec4 color = r.drawColor();
+        glUniform4fv(uColor, 1, glm::value_ptr(color));
         const GLuint tex = pictures_.get(r.texture).texture;
         glUniform1i(uHasTex, tex ? 1 : 0);
         glUniform4f(uUv, r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y);

@@ -10,6 +10,7 @@
 #include "level/PauseMenuController.h"
 #include "level/PointsController.h"
 #include "level/ToggleControls.h"
+#include "menus/MenusTypes.h"
 #include "modes/InvertedControls.h"
 #include "modes/ModesTypes.h"
 #include "objectives/ObjectivesTypes.h"
@@ -51,6 +52,7 @@ void registerGameTypes(TypeRegistry& t) {
     registerPresentationTypes(t);
     registerPropsTypes(t);
     registerModesTypes(t);
+    registerMenusTypes(t);
 }
 
 } // namespace cl

@@ -18,7 +18,7 @@ class FrontendLevelInput : public test::GameSession {
 protected:
     // The level after its intro, engine started: the driving controls are on screen.
     void SetUp() override {
-        open("0");
+        openThroughStart();
         e().scenes().LoadScene(2);
         frames(1);
         seconds(3.2);

@@ -20,7 +20,8 @@ export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/data XDG_CONFIG_HOME=$tmp/home/con
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
 
 out=$("$prefix/bin/coachline-run" --max-frames 30 --analytics - --quiet)
-grep -q "played 30 frames of scene 0" <<<"$out" || fail "runner: $out"
+# A first run starts at the start scene, which goes on to the driving lesson (43).
+grep -q "played 30 frames of scene 43" <<<"$out" || fail "runner: $out"
 
 [ -f "$prefix/share/coachline/scenes/plan.json" ] || fail "no content in share/coachline"
 desktop-file-validate "$prefix/share/applications/$id.desktop"

@@ -20,7 +20,7 @@ class Level : public test::GameSession {
 protected:
     // Through the start scene, as every launch goes, so the analytics wrapper is live.
     void SetUp() override {
-        open("0");
+        openThroughStart();
         e().scenes().LoadScene(2);
         frames(1);
     }

@@ -19,7 +19,7 @@ const std::string kSpawn = "\"position\": [\n   0,\n   1.2,\n   0\n  ],";
 
 class Spawn : public test::GameSession {
 protected:
-    void SetUp() override { open("0"); }
+    void SetUp() override { openThroughStart(); }
     GameControllerScript& gc() { return *component<GameControllerScript>("GameController"); }
     VehicleController& vehicle() { return *gc().vehicle(); }
     InputControl* input(const char* name) { return component<InputControl>(std::string("Canvas/Controls/") + name); }
@@ -177,7 +177,7 @@ TEST_F(Spawn, DrivingAnswersOnlyWhileTheEngineRuns) {
 
 TEST_F(Spawn, SameInputsSameEndPose) {
     auto run = [&] {
-        open("0");
+        openThroughStart();
         e().scenes().LoadScene(2);
         frames(1);
         drive();

@@ -17,7 +17,7 @@ namespace {
 class Handling : public test::GameSession {
 protected:
     void openWith(const std::string& type) {
-        open("0");
+        openThroughStart();
         openLevelWith({{"\"type\": \"GameControllerScript\",",
                         "\"type\": \"" + type + "\"}, {\"type\": \"GameControllerScript\","}});
         gc().skipCutScene();

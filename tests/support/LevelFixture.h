@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -14,13 +15,15 @@
 
 namespace cl::test {
 
-// A session of the real game on the shipped content: every type and service of a run, an
-// in-memory store, analytics kept in memory, the log quiet.
+// A session of the real game on the shipped content and the test plan: every type and service of
+// a run, an in-memory store, analytics kept in memory, the log quiet.
 class GameSession : public ::testing::Test {
 protected:
     Settings settings() const {
         Settings s;
         s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
+        // The shipped plan has no test levels; this one keeps them at 2, 3 and 4.
+        s.planPath = std::string(COACHLINE_SOURCE_DIR) + "/tests/scenarios/test_plan.json";
         s.storePath = ::testing::TempDir() + "coachline_test_" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
         s.freshStore = true;
@@ -37,6 +40,21 @@ protected:
         session->frame();
     }
     void open(const std::string& scene) { open(scene, settings()); }
+    // Launches as every launch goes, through the start scene (where the analytics wrapper and
+    // the advert manager come alive), and on past it to the main menu, so that a level loaded
+    // next is not replaced by the start scene's own load.
+    // `seed` writes the store as an earlier run left it.
+    void openThroughStart(Settings s, const std::function<void(PrefsStore&)>& seed = {}) {
+        s.scene = "0";
+        session = std::make_unique<Session>(s);
+        std::string err;
+        ASSERT_TRUE(session->start(err)) << err;
+        store().SetInt("FIRSTTIME", 1);
+        if (seed) seed(store());
+        frames(3);
+        ASSERT_EQ(e().scenes().activeSceneIndex(), 1);
+    }
+    void openThroughStart(const std::function<void(PrefsStore&)>& seed = {}) { openThroughStart(settings(), seed); }
     // The shipped level test scene with some authored text replaced (a small fixture that shows
     // one rule), opened at once under the given build index.
     void openLevelWith(const std::vector<std::pair<std::string, std::string>>& edits, int buildIndex = 2) {

@@ -1,5 +1,5 @@
-// Draws the game's HUD pictures (lamp icons, driving controls, steering wheel, pause button,
-// mode badges) and its application icon into PNG files.
+// Draws the game's HUD and menu pictures (lamp icons, driving controls, steering wheel, pause
+// button, mode badges, ticks, coins, menu icons) and its application icon into PNG files.
 // Shapes are signed distance functions, so every edge is antialiased at any size; the desktop's
 // icon sizes are each drawn at their own size.
 //
@@ -268,6 +268,133 @@ int main(int argc, char** argv) {
         Picture p(128);
         p.fill(roundRect({0.5f, 0.5f}, {0.48f, 0.48f}, 0.16f), kWhite);
         save(p, "panel_round.png");
+    }
+    // ---- the menus ----
+    // Mode badges share the learner plate's dark rounded frame.
+    auto badge = [](Col inside) {
+        Picture p(256);
+        p.fill(roundRect({0.5f, 0.5f}, {0.44f, 0.44f}, 0.08f), Col{0.1f, 0.1f, 0.12f, 0.9f});
+        p.fill(roundRect({0.5f, 0.5f}, {0.4f, 0.4f}, 0.06f), inside);
+        return p;
+    };
+    const Col kSky{0.55f, 0.78f, 0.98f, 1}, kDark{0.12f, 0.13f, 0.16f, 1}, kGold{1.f, 0.8f, 0.18f, 1};
+    {  // Offroad: green hills and a dirt track.
+        Picture p = badge(kSky);
+        const Sdf inside = roundRect({0.5f, 0.5f}, {0.4f, 0.4f}, 0.06f);
+        auto within = [&](Sdf s) -> Sdf { return [=](P q) { return std::max(s(q), inside(q)); }; };
+        p.fill(within(circle({0.3f, 0.95f}, 0.42f)), Col{0.25f, 0.6f, 0.25f, 1});
+        p.fill(within(circle({0.78f, 1.0f}, 0.4f)), Col{0.18f, 0.5f, 0.2f, 1});
+        p.fill(segment({0.2f, 0.86f}, {0.62f, 0.62f}, 0.07f), Col{0.55f, 0.38f, 0.2f, 1});
+        p.fill(circle({0.74f, 0.26f}, 0.08f), kGold);
+        save(p, "mode_offroad.png");
+    }
+    {  // Crazy stunts: a ramp and a star.
+        Picture p = badge(Col{0.98f, 0.6f, 0.2f, 1});
+        p.fill(polygon({{0.14f, 0.84f}, {0.86f, 0.84f}, {0.86f, 0.5f}}), kDark);
+        std::vector<P> star;
+        for (int k = 0; k < 10; ++k) {
+            const float a = 3.14159f * float(k) / 5.f - 1.5708f, r = k % 2 ? 0.07f : 0.17f;
+            star.push_back({0.34f + r * std::cos(a), 0.36f + r * std::sin(a)});
+        }
+        // A star is not convex: fill it as ten triangles about its centre.
+        for (int k = 0; k < 10; ++k) p.fill(polygon({{0.34f, 0.36f}, star[size_t(k)], star[size_t((k + 1) % 10)]}), kWhite);
+        save(p, "mode_stunts.png");
+    }
+    {  // Towing: a hook on a cable.
+        Picture p = badge(Col{0.95f, 0.85f, 0.2f, 1});
+        p.fill(segment({0.5f, 0.12f}, {0.5f, 0.46f}, 0.06f), kDark);
+        p.fill(minus(ring({0.5f, 0.6f}, 0.15f, 0.07f), roundRect({0.38f, 0.5f}, {0.13f, 0.1f}, 0.f)), kDark);
+        p.fill(circle({0.36f, 0.55f}, 0.045f), kDark);
+        save(p, "mode_towing.png");
+    }
+    {  // Luggage: a suitcase.
+        Picture p = badge(Col{0.4f, 0.75f, 0.95f, 1});
+        p.fill(minus(roundRect({0.5f, 0.3f}, {0.12f, 0.08f}, 0.03f), roundRect({0.5f, 0.32f}, {0.07f, 0.05f}, 0.01f)), kDark);
+        p.fill(roundRect({0.5f, 0.58f}, {0.28f, 0.22f}, 0.04f), Col{0.62f, 0.32f, 0.14f, 1});
+        p.fill(roundRect({0.36f, 0.58f}, {0.025f, 0.22f}, 0.f), kDark);
+        p.fill(roundRect({0.64f, 0.58f}, {0.025f, 0.22f}, 0.f), kDark);
+        save(p, "mode_luggage.png");
+    }
+    {  // No brakes: the brake pedal struck through.
+        Picture p = badge(kWhite);
+        for (int k = 0; k < 3; ++k)
+            p.fill(roundRect({0.5f, 0.38f + 0.12f * float(k)}, {0.2f, 0.035f}, 0.02f), kDark);
+        p.fill(ring({0.5f, 0.5f}, 0.3f, 0.06f), kRed);
+        p.fill(segment({0.29f, 0.29f}, {0.71f, 0.71f}, 0.06f), kRed);
+        save(p, "mode_nobrakes.png");
+    }
+    {  // Reversing: an arrow turning back.
+        Picture p = badge(Col{0.55f, 0.85f, 0.55f, 1});
+        p.fill(minus(ring({0.5f, 0.5f}, 0.2f, 0.07f), roundRect({0.32f, 0.62f}, {0.2f, 0.14f}, 0.f)), kDark);
+        p.fill(polygon({{0.2f, 0.5f}, {0.38f, 0.5f}, {0.29f, 0.66f}}), kDark);
+        save(p, "mode_reversing.png");
+    }
+    {  // Car carrier: two decks of small cars.
+        Picture p = badge(Col{0.75f, 0.75f, 0.82f, 1});
+        for (int deck = 0; deck < 2; ++deck) {
+            const float y = 0.36f + 0.3f * float(deck);
+            p.fill(roundRect({0.5f, y + 0.09f}, {0.34f, 0.015f}, 0.f), kDark);
+            for (int car = 0; car < 2; ++car) {
+                const float x = 0.34f + 0.32f * float(car);
+                p.fill(roundRect({x, y}, {0.12f, 0.05f}, 0.02f), deck ? kRed : kBlue);
+                p.fill(circle({x - 0.07f, y + 0.05f}, 0.03f), kDark);
+                p.fill(circle({x + 0.07f, y + 0.05f}, 0.03f), kDark);
+            }
+        }
+        save(p, "mode_carrier.png");
+    }
+    {  // A cleared level's tick: white on a green disc.
+        Picture p(128);
+        p.fill(circle({0.5f, 0.5f}, 0.46f), Col{0.15f, 0.7f, 0.3f, 1});
+        p.fill(segment({0.28f, 0.52f}, {0.43f, 0.67f}, 0.1f), kWhite);
+        p.fill(segment({0.43f, 0.67f}, {0.73f, 0.34f}, 0.1f), kWhite);
+        save(p, "tick.png");
+    }
+    {  // A coin.
+        Picture p(128);
+        p.fill(circle({0.5f, 0.5f}, 0.46f), Col{0.85f, 0.6f, 0.08f, 1});
+        p.fill(circle({0.5f, 0.5f}, 0.38f), kGold);
+        p.fill(ring({0.5f, 0.5f}, 0.26f, 0.06f), Col{0.85f, 0.6f, 0.08f, 1});
+        save(p, "coin.png");
+    }
+    {  // The body colour button: a palette of the five colours.
+        Picture p = backdrop();
+        const Col dots[] = {kRed, kWhite, kGreen, Col{0.5f, 0.5f, 0.5f, 1}, kBlue};
+        for (int k = 0; k < 5; ++k) {
+            const float a = 6.28318f * float(k) / 5.f - 1.5708f;
+            p.fill(circle({0.5f + 0.2f * std::cos(a), 0.5f + 0.2f * std::sin(a)}, 0.085f), dots[k]);
+        }
+        save(p, "paint.png");
+    }
+    {  // Look around: an eye in a circling arrow.
+        Picture p = backdrop();
+        p.fill(minus(ring({0.5f, 0.5f}, 0.28f, 0.045f), polygon({{0.5f, 0.5f}, {0.85f, 0.1f}, {0.95f, 0.45f}})), kWhite);
+        p.fill(polygon({{0.66f, 0.16f}, {0.84f, 0.3f}, {0.64f, 0.36f}}), kWhite);
+        p.fill(circle({0.5f, 0.5f}, 0.1f), kBlue);
+        save(p, "orbit.png");
+    }
+    {  // The coin video: a play mark.
+        Picture p(256);
+        p.fill(roundRect({0.5f, 0.5f}, {0.44f, 0.32f}, 0.08f), kRed);
+        p.fill(polygon({{0.42f, 0.34f}, {0.66f, 0.5f}, {0.42f, 0.66f}}), kWhite);
+        save(p, "video.png");
+    }
+    {  // Sound: a speaker.
+        Picture p = backdrop();
+        p.fill(polygon({{0.28f, 0.42f}, {0.4f, 0.42f}, {0.4f, 0.58f}, {0.28f, 0.58f}}), kWhite);
+        p.fill(polygon({{0.38f, 0.42f}, {0.54f, 0.28f}, {0.54f, 0.72f}, {0.38f, 0.58f}}), kWhite);
+        p.fill(minus(ring({0.54f, 0.5f}, 0.12f, 0.035f), roundRect({0.46f, 0.5f}, {0.08f, 0.2f}, 0.f)), kWhite);
+        p.fill(minus(ring({0.54f, 0.5f}, 0.2f, 0.035f), roundRect({0.46f, 0.5f}, {0.08f, 0.3f}, 0.f)), kWhite);
+        save(p, "sound.png");
+    }
+    {  // Music: a note.
+        Picture p = backdrop();
+        p.fill(circle({0.4f, 0.66f}, 0.08f), kWhite);
+        p.fill(circle({0.64f, 0.6f}, 0.08f), kWhite);
+        p.fill(segment({0.47f, 0.66f}, {0.47f, 0.3f}, 0.04f), kWhite);
+        p.fill(segment({0.71f, 0.6f}, {0.71f, 0.24f}, 0.04f), kWhite);
+        p.fill(segment({0.47f, 0.3f}, {0.71f, 0.24f}, 0.07f), kWhite);
+        save(p, "music.png");
     }
     save(gameIcon(256), "icon.png");  // the window's icon
     if (argc > 2) {

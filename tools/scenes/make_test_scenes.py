@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the test scenes of content/scenes (the level test scene, the shared environment and the
-start scene). The JSON files are the source of truth for the game; this script only saves typing
-when the layout of the test level changes. Run from the repository root."""
+"""Writes the level test scene of content/scenes (the shared world is written by
+tools/make_world/make_world.py, the start scene and the menu by make_menu_scenes.py). The JSON files are the source of
+truth for the game; this script only saves typing when the layout of the test level changes. Run
+from the repository root."""
 import json
 
 objects = []
@@ -229,67 +230,7 @@ with open("content/scenes/level_test.json", "w") as f:
     json.dump({"name": "2_LevelTest", "objects": objects}, f, indent=1)
     f.write("\n")
 
-# --- the shared environment ---------------------------------------------------------------------
-objects.clear()
-obj("sun", "Sun", rotation=[50, 30, 0], components=[
-    {"type": "SunLight", "fields": {"color": [1, 0.96, 0.88, 1], "intensity": 1.1, "ambient": [0.42, 0.45, 0.5, 1], "shadows": True}},
-    {"type": "Environment", "fields": {"skyTop": [0.28, 0.5, 0.85, 1], "skyBottom": [0.78, 0.86, 0.95, 1],
-                                        "fogColor": [0.76, 0.84, 0.92, 1], "fogStart": 80, "fogEnd": 420}}])
-obj("ground", "Ground", position=[0, -0.5, 0], components=[
-    {"type": "BoxCollider", "fields": {"size": [800, 1, 800]}},
-    {"type": "MeshRenderer", "fields": {"shape": "box", "size": [800, 1, 800], "color": [0.36, 0.55, 0.27, 1]}}])
-obj("road", "Road", position=[0, 0.01, 150], components=[
-    {"type": "MeshRenderer", "fields": {"shape": "plane", "size": [12, 1, 400], "color": [0.22, 0.22, 0.24, 1]}}])
-for i in range(20):
-    obj(f"line{i}", "RoadLine", position=[0, 0.02, -40 + i * 20], components=[
-        {"type": "MeshRenderer", "fields": {"shape": "plane", "size": [0.3, 1, 8], "color": [0.95, 0.95, 0.9, 1]}}])
-for i in range(16):
-    side = -1 if i % 2 == 0 else 1
-    z = -30 + (i // 2) * 45
-    obj(f"house{i}", "House", position=[side * (22 + (i % 3) * 6), 4, z], rotation=[0, (i * 37) % 90, 0], components=[
-        {"type": "MeshRenderer", "fields": {"shape": "box", "size": [10, 8, 12],
-                                            "color": [[0.85, 0.8, 0.7, 1], [0.75, 0.45, 0.35, 1], [0.6, 0.65, 0.75, 1]][i % 3]}},
-        {"type": "BoxCollider", "fields": {"size": [10, 8, 12]}}])
-for i in range(24):
-    side = -1 if i % 2 else 1
-    obj(f"tree{i}", "Tree", position=[side * (11 + (i * 7) % 5), 0, -20 + i * 14], components=[])
-    obj(f"trunk{i}", "Trunk", f"tree{i}", position=[0, 1.5, 0], components=[
-        {"type": "MeshRenderer", "fields": {"shape": "cylinder", "size": [0.5, 3, 0.5], "color": [0.45, 0.3, 0.18, 1]}}])
-    obj(f"crown{i}", "Crown", f"tree{i}", position=[0, 4.2, 0], components=[
-        {"type": "MeshRenderer", "fields": {"shape": "sphere", "size": [3.2, 3.2, 3.2], "color": [0.18, 0.45, 0.2, 1]}}])
-
-with open("content/scenes/environment.json", "w") as f:
-    json.dump({"name": "42_Environment", "objects": objects}, f, indent=1)
-    f.write("\n")
-
-# --- the start scene and the menu stand-in --------------------------------------------------------
-
-
-def title_screen(name, title, buttons, extra_objects=()):
-    objects.clear()
-    for o in extra_objects:
-        objects.append(o)
-    obj("camera", "Camera", position=[0, 3, -8], components=[
-        {"type": "Camera", "fields": {"fieldOfView": 60, "clearColor": [0.1, 0.2, 0.35, 1]}}])
-    obj("canvas", "Canvas", components=[{"type": "Canvas"}])
-    obj("bg", "Background", "canvas", True, [stretch(), image((0.06, 0.12, 0.25, 1))])
-    obj("title", "Title", "canvas", True, [rect((0.5, 0), (900, 120), (0, 160)), text(title, 72, (1, 0.85, 0.2, 1))])
-    for i, (id, label, index) in enumerate(buttons):
-        obj(id, label.replace(" ", ""), "canvas", True, [rect((0.5, 0), (420, 84), (0, 320 + 104 * i)),
-                                                        image((0.15, 0.35, 0.75, 0.95)),
-                                                        {"type": "SceneLink", "fields": {"sceneIndex": index}},
-                                                        button(call(id, "SceneLink", "Load"))])
-        obj(id + "_label", "Label", id, True, [stretch(), text(label, 34)])
-    with open(f"content/scenes/{name}.json", "w") as f:
-        json.dump({"name": name, "objects": objects}, f, indent=1)
-        f.write("\n")
-
-
-services = [{"id": "analytics", "name": "Analytics", "components": [{"type": "CustomAnalytics"}]},
-            {"id": "ads", "name": "AdManager", "components": [{"type": "AdManager"}]}]
-title_screen("start", "COACHLINE", [("play", "Play", 1)], services)
-title_screen("menu", "Choose a level", [("lvl2", "Driving test", 2), ("lvl3", "Signals and lights", 3),
-                                        ("lvl4", "Park and clear", 4)])
+# The shared world (scene 42) is made by tools/make_world/make_world.py.
 
 # The driving HUD's later parts (wheel, dashboard, objective pointer, controls page), for every level.
 import runpy  # noqa: E402

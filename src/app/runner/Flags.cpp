@@ -33,6 +33,7 @@ const char* flagsHelp() {
            "  --log FILE            append the log to FILE as well\n"
            "  --quiet               do not echo the log to standard error\n"
            "  --content DIR         the content folder (default: next to the game, or where it is installed)\n"
+           "  --plan FILE           the scene plan (default CONTENT/scenes/plan.json)\n"
            "  --offline             the internet is not reachable\n"
            "  --version-text T      the application's version text (default 1.0)\n"
            "  --memory-mb N         system memory size in MB (default: this machine's)\n"
@@ -73,6 +74,8 @@ bool parseFlags(const std::vector<std::string>& args, Settings& s, std::vector<s
             if (!value(s.logPath)) return false;
         } else if (a == "--content") {
             if (!value(s.contentRoot)) return false;
+        } else if (a == "--plan") {
+            if (!value(s.planPath)) return false;
         } else if (a == "--analytics") {
             if (!value(s.analyticsPath)) return false;
         } else if (a == "--version-text") {

@@ -160,7 +160,8 @@ bool Session::start(std::string& error) {
 
     installServices(e, settings_);
 
-    if (!e.scenes().loadPlan(e.contentPath("scenes/plan.json"), error)) return false;
+    const std::string plan = settings_.planPath.empty() ? e.contentPath("scenes/plan.json") : settings_.planPath;
+    if (!e.scenes().loadPlan(plan, error)) return false;
     std::string file;
     int index = 0;
     if (!resolveScene(e, settings_.scene, file, index, error)) return false;

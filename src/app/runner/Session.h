@@ -22,6 +22,7 @@ struct Settings {
     // folder; the tools (runner, scripts, screenshots) default to a temporary store and
     // analytics in memory, so they never touch the player's data.
     bool playerData = false;
+    std::string planPath;       // empty = the content's scenes/plan.json
     std::string storePath;      // empty = the default above
     bool freshStore = false;    // start from an empty store (tests)
     std::string logPath;

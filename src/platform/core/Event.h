@@ -27,6 +27,7 @@ public:
 
     void AddListener(std::function<void(const Arg&)> fn) { listeners_.push_back(std::move(fn)); }
     void RemoveAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
     // Calls whose target was removed are skipped; a missing component is logged.
     void Invoke(const Arg& raised = {}) const;
     bool empty() const { return calls.empty() && listeners_.empty(); }

@@ -54,7 +54,8 @@ void MeshRenderer::bind(Binder<MeshRenderer>& b) {
         .field("texture", &MeshRenderer::texture)
         .field("textureScale", &MeshRenderer::textureScale)
         .field("textureOffset", &MeshRenderer::textureOffset)
-        .field("castShadows", &MeshRenderer::castShadows);
+        .field("castShadows", &MeshRenderer::castShadows)
+        .field("material", &MeshRenderer::material);
 }
 
 } // namespace cl

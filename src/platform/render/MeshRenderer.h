@@ -5,6 +5,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Component.h"
+#include "platform/render/Material.h"
 
 namespace cl {
 
@@ -36,6 +37,7 @@ struct Codec<MeshShape> {
 //   textureOffset  shift of the texture across the shape, in texture widths (it repeats), so
 //                arrows can run along a road and water can flow
 //   castShadows  whether it darkens what lies beneath it in the sun
+//   material     a shared material by name; once painted, its colour is drawn instead of color
 class MeshRenderer : public Component {
 public:
     MeshShape shape = MeshShape::Box;
@@ -46,6 +48,10 @@ public:
     glm::vec2 textureScale{1.f};
     glm::vec2 textureOffset{0.f};
     bool castShadows = true;
+    std::shared_ptr<Material> material;
+
+    // The colour the renderer draws: the material's once it has been painted.
+    glm::vec4 drawColor() const { return material && material->painted() ? material->color() : color; }
 
     // Object space to world space of the shape's unit mesh (centred, 1 m across).
     glm::mat4 shapeToWorld() const;

@@ -4,6 +4,7 @@
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/DashboardReadings.h"
 #include "platform/vehicle/EngineSound.h"
+#include "platform/vehicle/OrbitCamera.h"
 #include "platform/vehicle/SteeringWheelInput.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -12,6 +13,7 @@ namespace cl {
 void registerVehicleTypes(TypeRegistry& types) {
     types.add<VehicleController>("VehicleController");
     types.add<ChaseCamera>("ChaseCamera");
+    types.add<OrbitCamera>("OrbitCamera");
     types.add<DashboardReadings>("DashboardReadings");
     types.add<EngineSound>("EngineSound");
     types.add<TyreSound>("TyreSound");
