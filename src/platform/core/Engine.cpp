@@ -491,6 +491,18 @@ void Engine::frame(std::int64_t dtUs) {
 
     // 3. Fixed steps.
     fixedAccumUs_ += scaledUs;
+    const std::int64_t wanted = fixedAccumUs_ / Time::kFixedStepUs;
+    if (wanted > Time::kMaxFixedStepsPerFrame) {
+        const std::int64_t droppedUs = (wanted - Time::kMaxFixedStepsPerFrame) * Time::kFixedStepUs;
+        fixedAccumUs_ -= droppedUs;
+        if (!droppingSteps_)
+            log_.line("engine: a frame wanted " + std::to_string(wanted) + " fixed steps; ran " +
+                      std::to_string(Time::kMaxFixedStepsPerFrame) + " and dropped " +
+                      std::to_string(droppedUs / 1000) + " ms of physics time (logged once while it lasts)");
+        droppingSteps_ = true;
+    } else {
+        droppingSteps_ = false;
+    }
     while (fixedAccumUs_ >= Time::kFixedStepUs) {
         fixedAccumUs_ -= Time::kFixedStepUs;
         time_.fixedTimeUs += Time::kFixedStepUs;

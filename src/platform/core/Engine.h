@@ -42,7 +42,8 @@ struct EngineConfig {
 //   1. scene loads that are due finish; what they bring is created (Awake, OnEnable);
 //   2. Start of every enabled behaviour on an active object that has not started yet;
 //   3. fixed steps of 0.02 s of scaled time, each: FixedUpdate, the physics step, then the
-//      trigger and collision callbacks (enter, stay, exit) in a stable order;
+//      trigger and collision callbacks (enter, stay, exit) in a stable order; at most
+//      Time::kMaxFixedStepsPerFrame of them, the excess time dropped with one log line;
 //   4. Update;
 //   5. delayed and repeating calls and timed sequences that are due, in due-time order;
 //   6. LateUpdate;
@@ -191,6 +192,7 @@ private:
     std::unordered_map<std::uint64_t, TaskRec> tasks_;
     std::uint64_t nextTaskId_ = 1;
     std::int64_t fixedAccumUs_ = 0;
+    bool droppingSteps_ = false;  // the last frame hit the fixed-step cap
     std::uint64_t nextObjectId_ = 1;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponents_;
