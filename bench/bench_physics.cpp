@@ -1,8 +1,10 @@
 // One fixed physics step, and one whole frame, of a scene with a coach, 100 dynamic boxes and
-// 20 trigger volumes.
+// 20 trigger volumes, every box kept awake (resting bodies would fall asleep and cost nothing);
+// and the cost of reading the velocity of every body of a large world.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,6 +20,7 @@ namespace {
 struct Yard {
     cl::Engine e;
     cl::InputControl* accel = nullptr;
+    std::vector<cl::Rigidbody*> boxes;
 
     Yard() {
         e.log().setEcho(false);
@@ -30,8 +33,10 @@ struct Yard {
         for (int i = 0; i < 100; ++i) {
             cl::GameObject& o = e.createObject("Box", &s);
             o.transform().setPosition({-20.f + float(i % 10) * 4.f, 0.5f + float(i / 50), 20.f + float(i / 10 % 5) * 4.f});
-            o.AddComponent<cl::Rigidbody>().mass = 20.f;
+            auto& rb = o.AddComponent<cl::Rigidbody>();
+            rb.mass = 20.f;
             o.AddComponent<cl::BoxCollider>();
+            boxes.push_back(&rb);
         }
         for (int i = 0; i < 20; ++i) {
             cl::GameObject& t = e.createObject("Zone", &s);
@@ -60,22 +65,58 @@ struct Yard {
         // Settled and built; the engine idles, so the workload stays the same however long it runs.
         e.frames(25, cl::Time::kFixedStepUs);
     }
+    void wakeBoxes() {
+        for (cl::Rigidbody* rb : boxes) rb->WakeUp();
+    }
+    int awake() const {
+        int n = 0;
+        for (cl::Rigidbody* rb : boxes) n += rb->IsSleeping() ? 0 : 1;
+        return n;
+    }
 };
 
 void BM_PhysicsFixedStep(benchmark::State& state) {
     Yard y;
     cl::PhysicsWorld& w = cl::PhysicsWorld::of(y.e);
     for (auto _ : state) {
+        y.wakeBoxes();
         w.step(cl::Time::fixedDeltaTime());
         w.dispatchContacts();
     }
+    state.counters["awake_boxes"] = y.awake();
 }
 BENCHMARK(BM_PhysicsFixedStep);
 
 void BM_PhysicsSceneFrame(benchmark::State& state) {
     Yard y;
-    for (auto _ : state) y.e.frame(16667);
+    for (auto _ : state) {
+        y.wakeBoxes();
+        y.e.frame(16667);
+    }
+    state.counters["awake_boxes"] = y.awake();
 }
 BENCHMARK(BM_PhysicsSceneFrame);
+
+// Reading the velocity of each of 3,000 bodies: a read must not walk the whole world.
+void BM_VelocityOf3000Bodies(benchmark::State& state) {
+    cl::Engine e;
+    e.log().setEcho(false);
+    cl::registerPhysicsTypes(e.types());
+    cl::Scene& s = e.adoptScene(std::make_unique<cl::Scene>("bench", 2, ""), true);
+    std::vector<cl::Rigidbody*> bodies;
+    for (int i = 0; i < 3000; ++i) {
+        cl::GameObject& o = e.createObject("Body", &s);
+        o.transform().setPosition({float(i % 60) * 3.f, 10.f, float(i / 60) * 3.f});
+        auto& rb = o.AddComponent<cl::Rigidbody>();
+        rb.useGravity = false;
+        o.AddComponent<cl::BoxCollider>();
+        bodies.push_back(&rb);
+    }
+    e.frame(cl::Time::kFixedStepUs);
+    for (auto _ : state)
+        for (cl::Rigidbody* rb : bodies) benchmark::DoNotOptimize(rb->velocity());
+    state.SetItemsProcessed(state.iterations() * std::int64_t(bodies.size()));
+}
+BENCHMARK(BM_VelocityOf3000Bodies)->Unit(benchmark::kMicrosecond);
 
 } // namespace

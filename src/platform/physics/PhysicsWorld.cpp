@@ -150,6 +150,7 @@ void PhysicsWorld::colliderDisabled(Collider& c) {
 void PhysicsWorld::rigidbodyEnabled(Rigidbody& r) {
     r.key_ = freeKey(rigidbodies_, stableKeyOf(r), &r);
     r.inWorld_ = true;
+    r.world_ = this;
     rigidbodies_[r.key_] = &r;
     dirty_ = true;
 }
@@ -236,14 +237,17 @@ void PhysicsWorld::removeListener(PhysicsStepListener& l) {
 
 // ---- building --------------------------------------------------------------------------------
 
-void PhysicsWorld::ensureBuilt() {
-    // Settings that need a new Bullet body.
+void PhysicsWorld::noteSettingChanges() {
+    // Settings that need a new Bullet body; they take effect at the next step or query.
     for (auto& [k, h] : hosts_) {
         Rigidbody* rb = h->rigidbody;
         if (!rb) continue;
         const bool kin = rb->isKinematic;
         if (kin != (h->kind == PhysicsBody::Kind::Kinematic) || rb->mass != h->mass) dirty_ = true;
     }
+}
+
+void PhysicsWorld::ensureBuilt() {
     if (!dirty_) return;
     dirty_ = false;
 
@@ -446,6 +450,7 @@ void PhysicsWorld::reapplyIgnores() {
 }
 
 void PhysicsWorld::sync() {
+    noteSettingChanges();
     ensureBuilt();
     followTransforms();
 }

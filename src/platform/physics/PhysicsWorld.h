@@ -85,7 +85,8 @@ public:
     // Brings Bullet up to date with the components: rebuilds changed bodies and moves static,
     // kinematic and trigger objects to their transforms. Steps and queries call it first.
     void sync();
-    // Only the rebuild part of sync(): cheap when nothing changed (component accessors use it).
+    // Only the rebuild of bodies whose colliders or rigid bodies came, went or changed shape:
+    // nothing when none did, so component accessors may call it freely.
     void ensureBuilt();
 
     btDiscreteDynamicsWorld& bullet() { return *world_; }
@@ -127,6 +128,7 @@ private:
     PhysicsBody* buildHost(const StableKey& key, std::vector<Collider*> colliders, Rigidbody* rb);
     void destroyHost(PhysicsBody& h);
     void applyPlayback(PhysicsBody& h, bool on);
+    void noteSettingChanges();
     void reapplyIgnores();
     void followTransforms();
     void writeBack();
