@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/DispatchList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -153,13 +154,20 @@ public:
     void componentAdded(Component& c);
     void activeChanged(GameObject& o);
     void enabledChanged(Component& c);
+    void unlist(Component& c);  // off every dispatch list (a component on its way out)
 
     std::uint64_t nextObjectId() { return nextObjectId_++; }
 
 private:
     template <class Fn>
     void forEachComponent(Fn&& fn) const;
+    // Puts a component on the dispatch lists its state calls for: Start while it waits for it,
+    // then the phases its type overrides, while it is enabled on an active object that stays.
+    void relist(Component& c);
+    DispatchKey dispatchKey(const Component& c) const;
+    void setEnabledCalled(Component& c, bool on);
     void refreshEnabled(Component& c);
+    void takeDown(Component& c);
     void destroyNow(GameObject& o);
     void unloadObjects(Scene& s);
     void fixedStep();
@@ -191,6 +199,9 @@ private:
     };
     std::unordered_map<std::uint64_t, TaskRec> tasks_;
     std::uint64_t nextTaskId_ = 1;
+    DispatchList starting_, updating_, fixedUpdating_, lateUpdating_;
+    std::uint64_t nextComponentSeq_ = 1;
+    std::uint32_t nextSceneOrder_ = 1;  // 0 is the scene kept across loads, always first
     std::int64_t fixedAccumUs_ = 0;
     bool droppingSteps_ = false;  // the last frame hit the fixed-step cap
     std::uint64_t nextObjectId_ = 1;

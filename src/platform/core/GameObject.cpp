@@ -34,6 +34,7 @@ GameObject* GameObject::root() {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    c->engine_ = &engine_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine_.componentAdded(ref);

@@ -40,12 +40,7 @@ public:
     GameObject* root();
 
     template <class T, class... A>
-    T& AddComponent(A&&... args) {
-        auto c = std::make_unique<T>(std::forward<A>(args)...);
-        T& ref = *c;
-        attach(std::move(c));
-        return ref;
-    }
+    T& AddComponent(A&&... args);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     template <class T> T* GetComponent() const;
@@ -86,6 +81,15 @@ private:
 #include "platform/core/Component.h"
 
 namespace cl {
+
+template <class T, class... A>
+T& GameObject::AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *c;
+    static_cast<Component&>(ref).phases_ = phasesOf<T>();
+    attach(std::move(c));
+    return ref;
+}
 
 template <class T>
 T* GameObject::GetComponent() const {
