@@ -5,6 +5,11 @@
 namespace cl {
 
 void DispatchList::add(Component* c, const DispatchKey& k) {
+    if (keys_.empty() || keys_.back() < k) {  // the usual case: a new object
+        items_.push_back(c);
+        keys_.push_back(k);
+        return;
+    }
     const size_t i = size_t(std::lower_bound(keys_.begin(), keys_.end(), k) - keys_.begin());
     if (i < keys_.size() && keys_[i] == k) {
         if (!items_[i]) {
@@ -13,10 +18,7 @@ void DispatchList::add(Component* c, const DispatchKey& k) {
         }
         return;
     }
-    if (i == keys_.size()) {
-        items_.push_back(c);
-        keys_.push_back(k);
-    } else if (running_ && i > cursor_) {
+    if (running_ && i > cursor_) {
         // Still ahead of this run, which must reach it.
         items_.insert(items_.begin() + std::ptrdiff_t(i), c);
         keys_.insert(keys_.begin() + std::ptrdiff_t(i), k);
@@ -26,6 +28,11 @@ void DispatchList::add(Component* c, const DispatchKey& k) {
 }
 
 void DispatchList::remove(Component* c, const DispatchKey& k) {
+    if (running_ && cursor_ < items_.size() && items_[cursor_] == c) {  // the one being called
+        items_[cursor_] = nullptr;
+        ++holes_;
+        return;
+    }
     const size_t i = size_t(std::lower_bound(keys_.begin(), keys_.end(), k) - keys_.begin());
     if (i < keys_.size() && keys_[i] == k && items_[i] == c) {
         items_[i] = nullptr;

@@ -10,18 +10,24 @@ struct Anchor {
     Object* target = nullptr;
 };
 
-// Base of everything a weak reference can point at (scene objects and components).
+// Base of everything a weak reference can point at (scene objects and components). The anchor
+// is made when the first reference is: most objects are never referenced.
 class Object {
 public:
-    Object() : anchor_(std::make_shared<Anchor>(Anchor{this})) {}
+    Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { anchor_->target = nullptr; }
+    virtual ~Object() {
+        if (anchor_) anchor_->target = nullptr;
+    }
 
-    const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
+    const std::shared_ptr<Anchor>& anchor() const {
+        if (!anchor_) anchor_ = std::make_shared<Anchor>(Anchor{const_cast<Object*>(this)});
+        return anchor_;
+    }
 
 private:
-    std::shared_ptr<Anchor> anchor_;
+    mutable std::shared_ptr<Anchor> anchor_;
 };
 
 // A weak handle: reads empty once its target is removed, as the game expects of a destroyed

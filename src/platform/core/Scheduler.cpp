@@ -8,7 +8,7 @@ namespace cl {
 
 void Scheduler::push(Entry e) {
     heap_.push_back(std::move(e));
-    std::push_heap(heap_.begin(), heap_.end(), later);
+    std::push_heap(heap_.begin(), heap_.end(), Later{});
 }
 
 Scheduler::Id Scheduler::schedule(Component* owner, std::string name, std::int64_t dueUs, std::int64_t periodUs,
@@ -53,7 +53,7 @@ bool Scheduler::pending(const Component* owner, std::string_view name) const {
 void Scheduler::runDue(std::int64_t nowUs) {
     const Id limit = nextSeq_;
     while (!heap_.empty() && heap_.front().due <= nowUs) {
-        std::pop_heap(heap_.begin(), heap_.end(), later);
+        std::pop_heap(heap_.begin(), heap_.end(), Later{});
         Entry e = std::move(heap_.back());
         heap_.pop_back();
         if (e.seq >= limit) {

@@ -52,7 +52,9 @@ private:
         bool cancelled;
         std::shared_ptr<const Work> work;
     };
-    static bool later(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+    };
     void push(Entry e);
     template <class Fn>
     void forEachEntry(Fn&& fn);
