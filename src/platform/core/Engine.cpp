@@ -240,7 +240,7 @@ GameObject& Engine::instantiate(const GameObject& original, std::optional<glm::v
         [&](const GameObject& src, GameObject* par, Scene* scene) -> GameObject& {
         GameObject& dst = createObject(src.name(), scene, par);
         dst.tag_ = src.tag_;
-        dst.activeSelf_ = src.activeSelf_;
+        dst.setActiveSelfRaw(src.activeSelf_);
         dst.transform_.setLocalPosition(src.transform().localPosition());
         dst.transform_.setLocalRotation(src.transform().localRotation());
         dst.transform_.setLocalScale(src.transform().localScale());

@@ -30,7 +30,7 @@ public:
     bool compareTag(std::string_view t) const { return tag_ == t; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }  // it and every ancestor active
     void SetActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -61,6 +61,8 @@ private:
     friend class Transform;
     void attach(std::unique_ptr<Component> c);
     void setParentRaw(GameObject* p);
+    void setActiveSelfRaw(bool active);  // no callbacks
+    void refreshActiveInHierarchy();     // of it and everything below it
     template <class T> void collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     Engine& engine_;
@@ -69,6 +71,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;

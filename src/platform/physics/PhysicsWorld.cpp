@@ -220,10 +220,33 @@ void PhysicsWorld::markStale(Collider& c) {
 }
 
 Rigidbody* PhysicsWorld::hostRigidbodyOf(const Collider& c) const {
-    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+    // A built solid collider knows its body; otherwise look up the parent chain.
+    if (c.inWorld_ && c.host_ && !c.isTrigger && !dirty_) return c.host_->rigidbody;
+    return hostRigidbodyOf(c.gameObject(), nullptr);
+}
+
+Rigidbody* PhysicsWorld::hostRigidbodyOf(const GameObject& start, HostMemo* memo) const {
+    // The answers for the whole path up are remembered, so a rebuild of a deep chain of
+    // colliders walks each link once rather than once for every collider below it.
+    thread_local std::vector<const GameObject*> path;
+    path.clear();
+    Rigidbody* found = nullptr;
+    for (const GameObject* o = &start; o && !found; o = o->parent()) {
+        if (memo)
+            if (auto it = memo->find(o); it != memo->end()) {
+                found = it->second;
+                break;
+            }
+        path.push_back(o);
         for (const auto& comp : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->inWorld_) return rb;
-    return nullptr;
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->inWorld_) {
+                found = rb;
+                break;
+            }
+    }
+    if (memo)
+        for (const GameObject* o : path) (*memo)[o] = found;
+    return found;
 }
 
 void PhysicsWorld::addListener(Component& owner, PhysicsStepListener& l) {
@@ -257,8 +280,9 @@ void PhysicsWorld::ensureBuilt() {
     };
     std::map<StableKey, Want> want;
     for (auto& [k, rb] : rigidbodies_) want[k].rb = rb;
+    HostMemo memo;
     for (auto& [k, c] : colliders_) {
-        Rigidbody* rb = c->isTrigger ? nullptr : hostRigidbodyOf(*c);
+        Rigidbody* rb = c->isTrigger ? nullptr : hostRigidbodyOf(c->gameObject(), &memo);
         if (rb)
             want[rb->key_].colliders.push_back(c);
         else

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,8 @@ private:
         bool announced = false;
     };
 
+    using HostMemo = std::unordered_map<const GameObject*, Rigidbody*>;
+    Rigidbody* hostRigidbodyOf(const GameObject& start, HostMemo* memo) const;
     PhysicsBody* buildHost(const StableKey& key, std::vector<Collider*> colliders, Rigidbody* rb);
     void destroyHost(PhysicsBody& h);
     void applyPlayback(PhysicsBody& h, bool on);
