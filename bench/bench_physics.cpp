@@ -3,7 +3,9 @@
 // and the cost of reading the velocity of every body of a large world.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -14,6 +16,20 @@
 #include "platform/vehicle/InputControl.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleTypes.h"
+
+// Every allocation of the program is counted, so a benchmark can show a step allocates nothing.
+// (The replacement new and delete pair up through malloc and free, which the compiler cannot see.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::size_t gAllocations = 0;
+}
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -120,3 +136,53 @@ void BM_VelocityOf3000Bodies(benchmark::State& state) {
 BENCHMARK(BM_VelocityOf3000Bodies)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+// Turns up a trigger's overlaps, so the contact bookkeeping has stays to carry every step.
+class Presence : public cl::Component {
+public:
+    int stays = 0;
+    static void bind(cl::Binder<Presence>&) {}
+    void OnTriggerStay(cl::Collider&) override { ++stays; }
+};
+} // namespace
+
+// One fixed step of 1,000 boxes resting on the ground in contact (kept awake) with 40 trigger
+// volumes over them: the contact and trigger bookkeeping, with the allocations per step.
+void BM_ContactStep1000Bodies(benchmark::State& state) {
+    cl::Engine e;
+    e.log().setEcho(false);
+    cl::registerPhysicsTypes(e.types());
+    e.types().add<Presence>("Presence");
+    cl::Scene& s = e.adoptScene(std::make_unique<cl::Scene>("bench", 2, ""), true);
+    cl::GameObject& g = e.createObject("Ground", &s);
+    g.transform().setPosition({0.f, -0.5f, 0.f});
+    g.AddComponent<cl::BoxCollider>().size = {400.f, 1.f, 400.f};
+    std::vector<cl::Rigidbody*> bodies;
+    for (int i = 0; i < 1000; ++i) {
+        cl::GameObject& o = e.createObject("Box", &s);
+        o.transform().setPosition({float(i % 40) * 1.5f, 0.5f, float(i / 40) * 1.5f});
+        bodies.push_back(&o.AddComponent<cl::Rigidbody>());
+        o.AddComponent<cl::BoxCollider>();
+    }
+    for (int i = 0; i < 40; ++i) {
+        cl::GameObject& t = e.createObject("Zone", &s);
+        t.transform().setPosition({float(i) * 1.5f, 0.5f, 10.f});
+        auto& c = t.AddComponent<cl::BoxCollider>();
+        c.size = {1.f, 1.f, 8.f};
+        c.isTrigger = true;
+        t.AddComponent<Presence>();
+    }
+    e.frames(10, cl::Time::kFixedStepUs);
+    cl::PhysicsWorld& w = cl::PhysicsWorld::of(e);
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        for (cl::Rigidbody* rb : bodies) rb->WakeUp();
+        const std::size_t before = gAllocations;
+        w.step(cl::Time::fixedDeltaTime());
+        w.dispatchContacts();
+        allocations += gAllocations - before;
+    }
+    state.counters["allocations_per_step"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_ContactStep1000Bodies)->Unit(benchmark::kMicrosecond);

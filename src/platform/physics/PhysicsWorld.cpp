@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <type_traits>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -35,8 +37,9 @@ float dampingOf(float drag) { return std::clamp(1.f - std::exp(-std::max(drag, 0
 
 // Which children of `other` exactly touch or overlap the object it is tested against.
 struct ExactTest : btCollisionWorld::ContactResultCallback {
+    explicit ExactTest(std::vector<int>& out) : children(out) {}
     const btCollisionObject* other = nullptr;
-    std::vector<int> children;
+    std::vector<int>& children;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0) return 0;
@@ -49,6 +52,29 @@ struct ExactTest : btCollisionWorld::ContactResultCallback {
         return 0;
     }
 };
+
+// The one pair-diff of a step: a pair found again after it was announced carries on; the
+// events go out as new pairs, then pairs carrying on (when the kind has such events), then
+// pairs that ended (kept aside until delivered), each in key order.
+template <class Key, class Pair, class Kind>
+void diffPairs(PairTable<Key, Pair>& last, PairTable<Key, Pair>& now, PairTable<Key, Pair>& exited,
+               std::vector<std::pair<Kind, Key>>& events, Kind enter, std::optional<std::type_identity_t<Kind>> stay,
+               std::type_identity_t<Kind> exit) {
+    for (auto& e : now.entries())
+        if (const Pair* old = last.find(e.key); old && old->announced) e.value.announced = true;
+    for (auto& e : now.entries())
+        if (!e.value.announced) events.emplace_back(enter, e.key);
+    if (stay)
+        for (auto& e : now.entries())
+            if (e.value.announced) events.emplace_back(*stay, e.key);
+    for (auto& e : last.entries())
+        if (e.value.announced && !now.find(e.key)) {
+            exited.put(e.key, e.value);
+            events.emplace_back(exit, e.key);
+        }
+    last.swap(now);
+    now.clear();
+}
 
 struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     using ClosestRayResultCallback::ClosestRayResultCallback;
@@ -569,48 +595,20 @@ void PhysicsWorld::step(float dt) {
         h.lastRot = rot;
     }
 
-    std::map<PairKey, TriggerPair> triggers;
-    findTriggerPairs(triggers);
+    triggersNow_.clear();
+    findTriggerPairs(triggersNow_);
+    triggersNow_.finish();
     pendingTrigger_.clear();
-    for (auto& [key, p] : triggers) {
-        auto old = triggerPairs_.find(key);
-        if (old != triggerPairs_.end() && old->second.announced) {
-            p.announced = true;
-            pendingTrigger_.emplace_back(1, key);
-        } else {
-            pendingTrigger_.emplace_back(0, key);
-        }
-    }
-    for (auto& [key, p] : triggerPairs_)
-        if (!triggers.count(key) && p.announced) {
-            exitedTriggers_[key] = p;
-            pendingTrigger_.emplace_back(2, key);
-        }
-    triggerPairs_ = std::move(triggers);
-    std::stable_sort(pendingTrigger_.begin(), pendingTrigger_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    diffPairs(triggerPairs_, triggersNow_, exitedTriggers_, pendingTrigger_, 0, 1, 2);
 
-    std::map<PairKey, ContactPair> contacts;
-    findContactPairs(contacts);
+    contactsNow_.clear();
+    findContactPairs(contactsNow_);
+    contactsNow_.finish();
     pendingContact_.clear();
-    for (auto& [key, p] : contacts) {
-        auto old = contactPairs_.find(key);
-        if (old != contactPairs_.end() && old->second.announced)
-            p.announced = true;
-        else
-            pendingContact_.emplace_back(true, key);
-    }
-    for (auto& [key, p] : contactPairs_)
-        if (!contacts.count(key) && p.announced) {
-            exitedContacts_[key] = p;
-            pendingContact_.emplace_back(false, key);
-        }
-    contactPairs_ = std::move(contacts);
-    std::stable_sort(pendingContact_.begin(), pendingContact_.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    diffPairs(contactPairs_, contactsNow_, exitedContacts_, pendingContact_, true, std::nullopt, false);
 }
 
-void PhysicsWorld::findTriggerPairs(std::map<PairKey, TriggerPair>& now) {
+void PhysicsWorld::findTriggerPairs(PairTable<PairKey, TriggerPair>& now) {
     for (auto& [k, hp] : hosts_) {
         PhysicsBody& h = *hp;
         if (h.kind != PhysicsBody::Kind::Trigger || h.colliders.empty()) continue;
@@ -621,19 +619,20 @@ void PhysicsWorld::findTriggerPairs(std::map<PairKey, TriggerPair>& now) {
             PhysicsBody* oh = hostOf(o);
             if (!oh || !moving(oh->kind) || oh->colliders.empty() || !ghost->checkCollideWith(o)) continue;
             // The broadphase list is loose: only an exact contact counts.
-            ExactTest test;
+            touchingChildren_.clear();
+            ExactTest test(touchingChildren_);
             test.other = o;
             world_->contactPairTest(ghost, o, test);
-            for (int child : test.children) {
+            for (int child : touchingChildren_) {
                 Collider* other = colliderAt(*oh, child);
                 if (!childPairCollides(h, 0, *oh, child)) continue;
-                now.emplace(PairKey{trigger->key_, other->key_}, TriggerPair{trigger, other, false});
+                now.add(PairKey{trigger->key_, other->key_}, TriggerPair{trigger, other, false});
             }
         }
     }
 }
 
-void PhysicsWorld::findContactPairs(std::map<PairKey, ContactPair>& now) {
+void PhysicsWorld::findContactPairs(PairTable<PairKey, ContactPair>& now) {
     using Kind = PhysicsBody::Kind;
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -655,36 +654,36 @@ void PhysicsWorld::findContactPairs(std::map<PairKey, ContactPair>& now) {
             Collision seen1{c0, nullptr, h0->preVel - h1->preVel, point, -nB};
             const bool order = c0->key_ < c1->key_;
             PairKey key = order ? PairKey{c0->key_, c1->key_} : PairKey{c1->key_, c0->key_};
-            if (now.count(key)) continue;
             if (order)
-                now.emplace(key, ContactPair{c0, c1, seen0, seen1, false});
+                now.add(key, ContactPair{c0, c1, seen0, seen1, false});
             else
-                now.emplace(key, ContactPair{c1, c0, seen1, seen0, false});
+                now.add(key, ContactPair{c1, c0, seen1, seen0, false});
         }
     }
 }
 
 // ---- contact callbacks -----------------------------------------------------------------------
 
-namespace {
 // The components a contact of this collider reaches: its object's and, when it belongs to a
-// Rigidbody on another object, that object's. Taken before any call: callbacks may change them.
-std::vector<Ref<Component>> receivers(Collider& self, Rigidbody* rb) {
-    std::vector<Ref<Component>> out;
-    for (const auto& c : self.gameObject().components()) out.emplace_back(c.get());
+// Rigidbody on another object, that object's. Taken before any call, as callbacks may change
+// them, onto the top of a stack that nested deliveries share; returns where they start.
+size_t PhysicsWorld::pushReceivers(Collider& self) {
+    const size_t start = receiverStack_.size();
+    for (const auto& c : self.gameObject().components()) receiverStack_.emplace_back(c.get());
+    Rigidbody* rb = hostRigidbodyOf(self);
     if (rb && &rb->gameObject() != &self.gameObject())
-        for (const auto& c : rb->gameObject().components()) out.emplace_back(c.get());
-    return out;
+        for (const auto& c : rb->gameObject().components()) receiverStack_.emplace_back(c.get());
+    return start;
 }
-} // namespace
 
 void PhysicsWorld::deliverTrigger(int kind, Collider& self, Collider& other) {
     Ref<Collider> otherRef(&other);
-    for (const Ref<Component>& r : receivers(self, hostRigidbodyOf(self))) {
-        Component* c = r.get();
+    const size_t start = pushReceivers(self), end = receiverStack_.size();
+    for (size_t i = start; i < end; ++i) {
+        Component* c = receiverStack_[i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
         Collider* o = otherRef.get();
-        if (!o) return;
+        if (!o) break;
         if (kind == 0)
             c->OnTriggerEnter(*o);
         else if (kind == 1)
@@ -692,15 +691,17 @@ void PhysicsWorld::deliverTrigger(int kind, Collider& self, Collider& other) {
         else
             c->OnTriggerExit(*o);
     }
+    receiverStack_.resize(start);
 }
 
 void PhysicsWorld::deliverCollision(bool enter, Collider& self, const Collision& col) {
     Ref<Collider> otherRef(col.collider);
-    for (const Ref<Component>& r : receivers(self, hostRigidbodyOf(self))) {
-        Component* c = r.get();
+    const size_t start = pushReceivers(self), end = receiverStack_.size();
+    for (size_t i = start; i < end; ++i) {
+        Component* c = receiverStack_[i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
         Collider* o = otherRef.get();
-        if (!o) return;
+        if (!o) break;
         Collision now = col;
         now.collider = o;
         now.rigidbody = hostRigidbodyOf(*o);
@@ -709,23 +710,24 @@ void PhysicsWorld::deliverCollision(bool enter, Collider& self, const Collision&
         else
             c->OnCollisionExit(now);
     }
+    receiverStack_.resize(start);
 }
 
 void PhysicsWorld::dispatchContacts() {
-    auto triggers = std::move(pendingTrigger_);
+    deliveringTrigger_.swap(pendingTrigger_);
     pendingTrigger_.clear();
-    for (const auto& [kind, key] : triggers) {
+    for (const auto& [kind, key] : deliveringTrigger_) {
         TriggerPair p;
         if (kind == 2) {
-            auto it = exitedTriggers_.find(key);
-            if (it == exitedTriggers_.end()) continue;  // already delivered when a side left
-            p = it->second;
-            exitedTriggers_.erase(it);
+            const TriggerPair* ended = exitedTriggers_.find(key);
+            if (!ended) continue;  // already delivered when a side left
+            p = *ended;
+            exitedTriggers_.erase(key);
         } else {
-            auto it = triggerPairs_.find(key);
-            if (it == triggerPairs_.end()) continue;  // a side left during an earlier callback
-            if (kind == 0) it->second.announced = true;
-            p = it->second;
+            TriggerPair* live = triggerPairs_.find(key);
+            if (!live) continue;  // a side left during an earlier callback
+            if (kind == 0) live->announced = true;
+            p = *live;
         }
         Ref<Collider> other(p.other);
         deliverTrigger(kind, *p.trigger, *p.other);
@@ -734,20 +736,20 @@ void PhysicsWorld::dispatchContacts() {
             deliverTrigger(kind, *o, *p.trigger);
         }
     }
-    auto contacts = std::move(pendingContact_);
+    deliveringContact_.swap(pendingContact_);
     pendingContact_.clear();
-    for (const auto& [enter, key] : contacts) {
+    for (const auto& [enter, key] : deliveringContact_) {
         ContactPair p;
         if (!enter) {
-            auto it = exitedContacts_.find(key);
-            if (it == exitedContacts_.end()) continue;
-            p = it->second;
-            exitedContacts_.erase(it);
+            const ContactPair* ended = exitedContacts_.find(key);
+            if (!ended) continue;
+            p = *ended;
+            exitedContacts_.erase(key);
         } else {
-            auto it = contactPairs_.find(key);
-            if (it == contactPairs_.end()) continue;
-            it->second.announced = true;
-            p = it->second;
+            ContactPair* live = contactPairs_.find(key);
+            if (!live) continue;
+            live->announced = true;
+            p = *live;
         }
         Ref<Collider> b(p.b);
         deliverCollision(enter, *p.a, p.seenByA);
@@ -763,23 +765,17 @@ void PhysicsWorld::dropPairsOf(Collider& c) {
     std::vector<ContactPair> cont;
     auto involves = [&](const PairKey& k) { return k.a == c.key_ || k.b == c.key_; };
     for (auto* m : {&triggerPairs_, &exitedTriggers_})
-        for (auto it = m->begin(); it != m->end();) {
-            if (involves(it->first)) {
-                if (it->second.announced) trig.push_back(it->second);
-                it = m->erase(it);
-            } else {
-                ++it;
-            }
-        }
+        m->eraseIf([&](const PairKey& k, const TriggerPair& p) {
+            if (!involves(k)) return false;
+            if (p.announced) trig.push_back(p);
+            return true;
+        });
     for (auto* m : {&contactPairs_, &exitedContacts_})
-        for (auto it = m->begin(); it != m->end();) {
-            if (involves(it->first)) {
-                if (it->second.announced) cont.push_back(it->second);
-                it = m->erase(it);
-            } else {
-                ++it;
-            }
-        }
+        m->eraseIf([&](const PairKey& k, const ContactPair& p) {
+            if (!involves(k)) return false;
+            if (p.announced) cont.push_back(p);
+            return true;
+        });
     // Both sides hear of it; the leaving side only where its components are still enabled. A side
     // whose scene is closing hears nothing, and a closing scene ends no contacts.
     if (c.gameObject().scene().unloading()) return;

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PairTable.h"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -135,9 +136,10 @@ private:
     void reapplyIgnores();
     void followTransforms();
     void writeBack();
-    void findTriggerPairs(std::map<PairKey, TriggerPair>& now);
-    void findContactPairs(std::map<PairKey, ContactPair>& now);
+    void findTriggerPairs(PairTable<PairKey, TriggerPair>& now);
+    void findContactPairs(PairTable<PairKey, ContactPair>& now);
     void dropPairsOf(Collider& c);
+    size_t pushReceivers(Collider& self);
     void deliverTrigger(int kind, Collider& self, Collider& other);
     void deliverCollision(bool enter, Collider& self, const Collision& c);
 
@@ -155,13 +157,17 @@ private:
     std::map<StableKey, PhysicsStepListener*> listeners_;
     std::set<std::pair<StableKey, StableKey>> ignores_;
     std::set<StableKey> stale_;  // colliders whose shape must be rebuilt  // collider keys, smaller first
-    std::map<PairKey, TriggerPair> triggerPairs_;
-    std::map<PairKey, ContactPair> contactPairs_;
+    // The pairs of the last step, and the ones being found for this one (buffers kept between
+    // steps, so steady contact costs no allocation).
+    PairTable<PairKey, TriggerPair> triggerPairs_, triggersNow_;
+    PairTable<PairKey, ContactPair> contactPairs_, contactsNow_;
     // Computed by step(), delivered by dispatchContacts().
-    std::vector<std::pair<int, PairKey>> pendingTrigger_;   // 0 enter, 1 stay, 2 exit
-    std::vector<std::pair<bool, PairKey>> pendingContact_;  // true enter, false exit
-    std::map<PairKey, ContactPair> exitedContacts_;
-    std::map<PairKey, TriggerPair> exitedTriggers_;
+    std::vector<std::pair<int, PairKey>> pendingTrigger_, deliveringTrigger_;   // 0 enter, 1 stay, 2 exit
+    std::vector<std::pair<bool, PairKey>> pendingContact_, deliveringContact_;  // true enter, false exit
+    PairTable<PairKey, ContactPair> exitedContacts_;
+    PairTable<PairKey, TriggerPair> exitedTriggers_;
+    std::vector<int> touchingChildren_;           // scratch of the exact overlap test
+    std::vector<Ref<Component>> receiverStack_;  // scratch of deliveries, which may nest
     bool dirty_ = false;
     bool ignoresDirty_ = false;
     std::int64_t steps_ = 0;
