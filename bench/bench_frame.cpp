@@ -113,7 +113,7 @@ static void BM_UpdateDispatch(benchmark::State& state) {
     e->types().add<Counter>("Counter");
     Scene& s = e->adoptScene(std::make_unique<Scene>("bench", 2, ""), true);
     for (int i = 0; i < n; ++i) e->createObject("c", &s).AddComponent<Counter>();
-    e->frame(kFrameUs);
+    e->frames(2, kFrameUs);  // started and settled
     const std::size_t after = heapInUse();
     for (auto _ : state) e->frame(kFrameUs);
     state.SetItemsProcessed(state.iterations() * n);

@@ -8,12 +8,15 @@ namespace cl {
 class Component;
 
 // Where a component stands in every dispatch: its scene's place among the open scenes, its
-// object's creation id, then its place on the object (the order components were added).
+// object's creation id, then its place on the object (the order components were added). The
+// first two share one word: 24 bits of scene place, 40 bits of object id.
 struct DispatchKey {
-    std::uint32_t scene = 0;
     std::uint64_t object = 0;
     std::uint64_t component = 0;
     auto operator<=>(const DispatchKey&) const = default;
+    static DispatchKey of(std::uint32_t scene, std::uint64_t object, std::uint64_t component) {
+        return {(std::uint64_t(scene) << 40) | (object & ((std::uint64_t(1) << 40) - 1)), component};
+    }
 };
 
 // The components one frame phase calls, in key order, kept as they are enabled, disabled,

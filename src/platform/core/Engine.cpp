@@ -67,7 +67,7 @@ void Engine::forEachComponent(Fn&& fn) const {
 
 DispatchKey Engine::dispatchKey(const Component& c) const {
     const GameObject& o = *c.owner_;
-    return {o.scene_->order_, o.id_, c.seq_};
+    return DispatchKey::of(o.scene_->order_, o.id_, c.seq_);
 }
 
 void Engine::relist(Component& c) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -157,6 +158,8 @@ public:
     void unlist(Component& c);  // off every dispatch list (a component on its way out)
 
     std::uint64_t nextObjectId() { return nextObjectId_++; }
+    // The engine's one copy of a tag text; objects hold a pointer to it.
+    const std::string& internTag(std::string tag) { return *tags_.insert(std::move(tag)).first; }
 
 private:
     template <class Fn>
@@ -205,6 +208,7 @@ private:
     std::int64_t fixedAccumUs_ = 0;
     bool droppingSteps_ = false;  // the last frame hit the fixed-step cap
     std::uint64_t nextObjectId_ = 1;
+    std::unordered_set<std::string> tags_;  // node-based: the texts stay put
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponents_;
     int suppressAwake_ = 0;  // objects being built (copies, scene files) wake up when complete

@@ -7,7 +7,14 @@
 namespace cl {
 
 GameObject::GameObject(Engine& engine, Scene& scene, std::string name)
-    : engine_(engine), scene_(&scene), id_(engine.nextObjectId()), name_(std::move(name)), transform_(*this) {}
+    : engine_(engine),
+      scene_(&scene),
+      id_(engine.nextObjectId()),
+      name_(std::move(name)),
+      tag_(&engine.internTag("Untagged")),
+      transform_(*this) {}
+
+void GameObject::setTag(std::string t) { tag_ = &engine_.internTag(std::move(t)); }
 
 GameObject::~GameObject() {
     // Components go in reverse order of addition.

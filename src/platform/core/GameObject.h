@@ -25,9 +25,9 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
-    bool compareTag(std::string_view t) const { return tag_ == t; }
+    const std::string& tag() const { return *tag_; }
+    void setTag(std::string t);
+    bool compareTag(std::string_view t) const { return *tag_ == t; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }  // it and every ancestor active
@@ -69,7 +69,7 @@ private:
     Scene* scene_;
     std::uint64_t id_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_;  // one copy of each tag text per engine
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
