@@ -4,6 +4,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
 
@@ -22,6 +23,9 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+    // Components of a frame's lists are called one after another: keep them together.
+    static void* operator new(std::size_t bytes) { return allocateComponent(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { freeComponent(p, bytes); }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
