@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -31,7 +30,7 @@ struct Pool {
     std::array<Free*, kLargest / kGrain + 1> free{};
     std::array<char*, kLargest / kGrain + 1> cursor{};
     std::array<char*, kLargest / kGrain + 1> end{};
-    std::vector<std::unique_ptr<char[]>> blocks;
+    std::vector<char*> blocks;
 
     void* take(std::size_t cls) {
         std::lock_guard<std::mutex> g(lock);
@@ -41,8 +40,9 @@ struct Pool {
         }
         const std::size_t size = cls * kGrain;
         if (cursor[cls] + size > end[cls] || !cursor[cls]) {
-            blocks.emplace_back(new char[kBlockBytes]);
-            cursor[cls] = blocks.back().get();
+            // Cache-line aligned, so a component of 64 bytes or less sits on one line.
+            blocks.push_back(static_cast<char*>(::operator new(kBlockBytes, std::align_val_t(64))));
+            cursor[cls] = blocks.back();
             end[cls] = cursor[cls] + kBlockBytes;
         }
         void* p = cursor[cls];
