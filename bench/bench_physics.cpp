@@ -186,3 +186,26 @@ void BM_ContactStep1000Bodies(benchmark::State& state) {
     state.counters["allocations_per_step"] = double(allocations) / double(state.iterations());
 }
 BENCHMARK(BM_ContactStep1000Bodies)->Unit(benchmark::kMicrosecond);
+
+// A world of 3,000 bodies where one collider is turned off and on again every step: only that
+// body should be rebuilt, not every body of the world.
+void BM_OneChangeIn3000Bodies(benchmark::State& state) {
+    cl::Engine e;
+    e.log().setEcho(false);
+    cl::registerPhysicsTypes(e.types());
+    cl::Scene& s = e.adoptScene(std::make_unique<cl::Scene>("bench", 2, ""), true);
+    cl::BoxCollider* toggled = nullptr;
+    for (int i = 0; i < 3000; ++i) {
+        cl::GameObject& o = e.createObject("Body", &s);
+        o.transform().setPosition({float(i % 60) * 3.f, 10.f, float(i / 60) * 3.f});
+        o.AddComponent<cl::Rigidbody>().useGravity = false;
+        toggled = &o.AddComponent<cl::BoxCollider>();
+    }
+    cl::PhysicsWorld& w = cl::PhysicsWorld::of(e);
+    e.frame(cl::Time::kFixedStepUs);
+    for (auto _ : state) {
+        toggled->setEnabled(!toggled->enabled());
+        w.ensureBuilt();
+    }
+}
+BENCHMARK(BM_OneChangeIn3000Bodies)->Unit(benchmark::kMicrosecond);

@@ -30,6 +30,7 @@ public:
     virtual ~FixedStepSystem() = default;
     virtual void step(float dt) = 0;           // after the behaviours' FixedUpdate
     virtual void dispatchContacts() = 0;       // trigger and collision callbacks, stable order
+    virtual void parentChanged(GameObject& /*o*/) {}  // an object was moved under another
 };
 
 struct EngineConfig {
@@ -155,6 +156,9 @@ public:
     void componentAdded(Component& c);
     void activeChanged(GameObject& o);
     void enabledChanged(Component& c);
+    void parentChanged(GameObject& o) {
+        for (FixedStepSystem* s : fixedSystems_) s->parentChanged(o);
+    }
     void unlist(Component& c);  // off every dispatch list (a component on its way out)
 
     std::uint64_t nextObjectId() { return nextObjectId_++; }

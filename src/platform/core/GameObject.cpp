@@ -72,6 +72,7 @@ void GameObject::setParentRaw(GameObject* p) {
     if (p) p->children_.push_back(this);
     refreshActiveInHierarchy();
     transform_.markDirty();
+    engine_.parentChanged(*this);
     if (wasActive != activeInHierarchy()) engine_.activeChanged(*this);
 }
 

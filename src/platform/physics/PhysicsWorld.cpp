@@ -161,6 +161,7 @@ void PhysicsWorld::colliderEnabled(Collider& c) {
     c.key_ = freeKey(colliders_, stableKeyOf(c), &c);
     c.inWorld_ = true;
     colliders_[c.key_] = &c;
+    changedColliders_.push_back(c.key_);
     dirty_ = true;
 }
 
@@ -168,6 +169,8 @@ void PhysicsWorld::colliderDisabled(Collider& c) {
     if (!c.inWorld_) return;
     c.inWorld_ = false;
     colliders_.erase(c.key_);
+    if (c.host_) changedHosts_.push_back(c.host_->key);
+    changedHosts_.push_back(c.key_);
     c.host_ = nullptr;
     dirty_ = true;
     dropPairsOf(c);
@@ -178,6 +181,7 @@ void PhysicsWorld::rigidbodyEnabled(Rigidbody& r) {
     r.inWorld_ = true;
     r.world_ = this;
     rigidbodies_[r.key_] = &r;
+    rebuildAll_ = true;  // the colliders below it change body
     dirty_ = true;
 }
 
@@ -192,6 +196,7 @@ void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) {
     rigidbodies_.erase(r.key_);
     // The host's pointer must not outlive the component.
     if (auto it = hosts_.find(r.key_); it != hosts_.end()) it->second->rigidbody = nullptr;
+    rebuildAll_ = true;
     dirty_ = true;
 }
 
@@ -242,6 +247,8 @@ bool PhysicsWorld::childPairCollides(const PhysicsBody& a, int childA, const Phy
 void PhysicsWorld::markStale(Collider& c) {
     if (!c.inWorld_) return;
     stale_.insert(c.key_);
+    changedColliders_.push_back(c.key_);
+    if (c.host_) changedHosts_.push_back(c.host_->key);
     dirty_ = true;
 }
 
@@ -292,7 +299,10 @@ void PhysicsWorld::noteSettingChanges() {
         Rigidbody* rb = h->rigidbody;
         if (!rb) continue;
         const bool kin = rb->isKinematic;
-        if (kin != (h->kind == PhysicsBody::Kind::Kinematic) || rb->mass != h->mass) dirty_ = true;
+        if (kin != (h->kind == PhysicsBody::Kind::Kinematic) || rb->mass != h->mass) {
+            changedHosts_.push_back(k);
+            dirty_ = true;
+        }
     }
 }
 
@@ -300,20 +310,54 @@ void PhysicsWorld::ensureBuilt() {
     if (!dirty_) return;
     dirty_ = false;
 
+    // What each body should carry: its rigid body (if any) and its colliders in key order. Only
+    // the bodies a change touched are looked at, unless a rigid body came or went (that moves
+    // every collider below it) and the whole world is compared.
     struct Want {
         Rigidbody* rb = nullptr;
         std::vector<Collider*> colliders;
     };
     std::map<StableKey, Want> want;
-    for (auto& [k, rb] : rigidbodies_) want[k].rb = rb;
     HostMemo memo;
-    for (auto& [k, c] : colliders_) {
-        Rigidbody* rb = c->isTrigger ? nullptr : hostRigidbodyOf(c->gameObject(), &memo);
-        if (rb)
-            want[rb->key_].colliders.push_back(c);
-        else
-            want[k].colliders.push_back(c);
+    auto hostKeyOf = [&](Collider& c) {
+        Rigidbody* rb = c.isTrigger ? nullptr : hostRigidbodyOf(c.gameObject(), &memo);
+        return rb ? rb->key_ : c.key_;
+    };
+    const bool all = rebuildAll_;
+    if (all) {
+        for (auto& [k, rb] : rigidbodies_) want[k].rb = rb;
+        for (auto& [k, c] : colliders_) want[hostKeyOf(*c)].colliders.push_back(c);
+    } else {
+        std::vector<StableKey> touched = changedHosts_;
+        for (const StableKey& k : changedColliders_)
+            if (auto it = colliders_.find(k); it != colliders_.end()) touched.push_back(hostKeyOf(*it->second));
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        for (const StableKey& k : touched) {
+            Want& w = want[k];
+            if (auto rb = rigidbodies_.find(k); rb != rigidbodies_.end()) {
+                // The colliders of the body: on its object and below, not below another body.
+                w.rb = rb->second;
+                std::vector<GameObject*> stack{&w.rb->gameObject()};
+                while (!stack.empty()) {
+                    GameObject* o = stack.back();
+                    stack.pop_back();
+                    for (const auto& comp : o->components())
+                        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->inWorld_ && hostKeyOf(*c) == k)
+                            w.colliders.push_back(c);
+                    stack.insert(stack.end(), o->children().begin(), o->children().end());
+                }
+                std::sort(w.colliders.begin(), w.colliders.end(),
+                          [](const Collider* a, const Collider* b) { return a->key_ < b->key_; });
+            } else if (auto c = colliders_.find(k); c != colliders_.end() && hostKeyOf(*c->second) == k) {
+                w.colliders.push_back(c->second);
+            }
+        }
     }
+    rebuildAll_ = false;
+    changedColliders_.clear();
+    changedHosts_.clear();
+
     auto sameAs = [&](const PhysicsBody& h, const Want& w) {
         if (h.rigidbody != w.rb || h.keys.size() != w.colliders.size()) return false;
         if (w.rb && (w.rb->isKinematic != (h.kind == PhysicsBody::Kind::Kinematic) || w.rb->mass != h.mass))
@@ -325,15 +369,19 @@ void PhysicsWorld::ensureBuilt() {
         return true;
     };
     bool changed = false;
-    for (auto it = hosts_.begin(); it != hosts_.end();) {
-        auto w = want.find(it->first);
-        if (w == want.end() || !sameAs(*it->second, w->second)) {
-            destroyHost(*it->second);
-            it = hosts_.erase(it);
-            changed = true;
-        } else {
-            ++it;
+    auto drop = [&](std::map<StableKey, std::unique_ptr<PhysicsBody>>::iterator it) {
+        destroyHost(*it->second);
+        changed = true;
+        return hosts_.erase(it);
+    };
+    if (all) {
+        for (auto it = hosts_.begin(); it != hosts_.end();) {
+            auto w = want.find(it->first);
+            it = (w == want.end() || !sameAs(*it->second, w->second)) ? drop(it) : std::next(it);
         }
+    } else {
+        for (auto& [k, w] : want)
+            if (auto it = hosts_.find(k); it != hosts_.end() && !sameAs(*it->second, w)) drop(it);
     }
     for (auto& [k, w] : want) {
         if (hosts_.count(k)) continue;

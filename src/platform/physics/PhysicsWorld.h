@@ -71,6 +71,10 @@ public:
 
     void step(float dt) override;
     void dispatchContacts() override;
+    // Colliders below a moved object may now belong to another body.
+    void parentChanged(GameObject&) override {
+        if (!colliders_.empty()) markDirty();
+    }
 
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& g);
@@ -106,7 +110,10 @@ public:
     void playbackChanged(Rigidbody& r);
     // Whether Bullet may make contacts between these two compound children (shape user data).
     bool childPairCollides(const PhysicsBody& a, int childA, const PhysicsBody& b, int childB) const;
-    void markDirty() { dirty_ = true; }
+    void markDirty() {
+        rebuildAll_ = true;
+        dirty_ = true;
+    }
     void markStale(Collider& c);
     Rigidbody* hostRigidbodyOf(const Collider& c) const;
 
@@ -170,6 +177,10 @@ private:
     std::vector<Ref<Component>> receiverStack_;  // scratch of deliveries, which may nest
     bool dirty_ = false;
     bool ignoresDirty_ = false;
+    // Since the last build: colliders that came or changed, bodies that lost one or changed
+    // settings, and whether a rigid body came or went (then every body is compared).
+    std::vector<StableKey> changedColliders_, changedHosts_;
+    bool rebuildAll_ = false;
     std::int64_t steps_ = 0;
 };
 
