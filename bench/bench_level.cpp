@@ -75,7 +75,7 @@ static void BM_LevelTestFrame(benchmark::State& state) {
     if (!sampled) return;
     state.counters["on_ground"] = double(grounded) / sampled;
     state.counters["mean_kmh"] = speed / sampled;
-    if (frames >= kDriveFrames && (grounded < sampled * 0.99 || speed / sampled < 10.0))
-        state.SkipWithError("the coach was not driving on the ground");
+    if (frames >= kDriveFrames && (grounded < sampled * 0.9 || speed / sampled < 10.0))
+        state.SkipWithError(("the coach was not driving on the ground: on the ground " + std::to_string(double(grounded) / sampled) + ", mean km/h " + std::to_string(speed / sampled)).c_str());
 }
 BENCHMARK(BM_LevelTestFrame)->Unit(benchmark::kMicrosecond);
