@@ -16,6 +16,13 @@ namespace cl {
 #endif
 #endif
 
+#ifdef CL_PLAIN_COMPONENT_ALLOCATION
+
+void* allocateComponent(std::size_t bytes) { return ::operator new(bytes); }
+void freeComponent(void* p, std::size_t /*bytes*/) noexcept { ::operator delete(p); }
+
+#else
+
 namespace {
 
 constexpr std::size_t kGrain = 16;        // size classes 16 bytes apart
@@ -67,21 +74,19 @@ std::size_t classOf(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain; }
 } // namespace
 
 void* allocateComponent(std::size_t bytes) {
-#ifndef CL_PLAIN_COMPONENT_ALLOCATION
     if (bytes <= kLargest) return pool().take(classOf(bytes));
-#endif
     return ::operator new(bytes);
 }
 
 void freeComponent(void* p, std::size_t bytes) noexcept {
     if (!p) return;
-#ifndef CL_PLAIN_COMPONENT_ALLOCATION
     if (bytes <= kLargest) {
         pool().give(p, classOf(bytes));
         return;
     }
-#endif
     ::operator delete(p);
 }
+
+#endif
 
 } // namespace cl
