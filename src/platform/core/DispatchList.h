@@ -38,18 +38,13 @@ public:
     void run(Fn&& fn) {
         settle();
         running_ = true;
-        for (cursor_ = 0; cursor_ < items_.size(); ++cursor_) {
-            // Components live apart in memory; ask for the ones a few calls ahead early.
-            if (cursor_ + kPrefetch < items_.size()) __builtin_prefetch(items_[cursor_ + kPrefetch]);
+        for (cursor_ = 0; cursor_ < items_.size(); ++cursor_)
             if (Component* c = items_[cursor_]) fn(*c);
-        }
         running_ = false;
     }
 
-    std::size_t size() const { return items_.size() - holes_ + pending_.size(); }
 
 private:
-    static constexpr std::size_t kPrefetch = 8;
     void settle();
 
     std::vector<Component*> items_;  // null: a hole
