@@ -4,8 +4,12 @@
 
 namespace cl {
 
+Component::~Component() {
+    // Normally off every list by now; a component freed while listed must not be called later.
+    if (listed_) owner_->engine().unlist(*this);
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
 
 const std::string& Component::typeName() const {
     static const std::string unknown = "(unbound component)";

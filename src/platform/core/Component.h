@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
 
@@ -19,11 +22,14 @@ struct TypeInfo;
 class Component : public Object {
 public:
     Component() = default;
-    ~Component() override = default;
+    ~Component() override;
+    // Components of a frame's lists are called one after another: keep them together.
+    static void* operator new(std::size_t bytes) { return allocateComponent(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { freeComponent(p, bytes); }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     const TypeInfo* typeInfo() const { return type_; }
     const std::string& typeName() const;
 
@@ -66,16 +72,34 @@ public:
     void StartCoroutine(Task task);
     void StopAllCoroutines();
 
+    // The frame phases a type takes part in: the callbacks it overrides (see phasesOf).
+    enum Phase : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+
 private:
     friend class Engine;
     friend class GameObject;
     friend class TypeRegistry;
+    static constexpr std::uint8_t kStarting = 8;  // listed for Start, not yet started
     GameObject* owner_ = nullptr;
+    Engine* engine_ = nullptr;  // the owner's, kept here: behaviours reach it every frame
     const TypeInfo* type_ = nullptr;
+    std::uint64_t seq_ = 0;                // order of addition, for the dispatch order
+    std::uint8_t phases_ = kAllPhases;     // a type whose overrides are unknown takes part in all
+    std::uint8_t listed_ = 0;              // the dispatch lists it is in now
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
 };
+
+// Which per-step callbacks T overrides, read from the class that declares each one, so the
+// frame calls a component only in the phases its type has code for.
+template <class T>
+constexpr std::uint8_t phasesOf() {
+    using Callback = void (Component::*)();
+    return (std::is_same_v<decltype(&T::Update), Callback> ? 0 : Component::kUpdate) |
+           (std::is_same_v<decltype(&T::FixedUpdate), Callback> ? 0 : Component::kFixedUpdate) |
+           (std::is_same_v<decltype(&T::LateUpdate), Callback> ? 0 : Component::kLateUpdate);
+}
 
 } // namespace cl

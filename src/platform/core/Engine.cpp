@@ -63,24 +63,89 @@ void Engine::forEachComponent(Fn&& fn) const {
     }
 }
 
+// ---- dispatch lists --------------------------------------------------------------------------
+
+DispatchKey Engine::dispatchKey(const Component& c) const {
+    const GameObject& o = *c.owner_;
+    return DispatchKey::of(o.scene_->order_, o.id_, c.seq_);
+}
+
+void Engine::relist(Component& c) {
+    std::uint8_t want = 0;
+    if (c.enabledCalled_ && !c.owner_->destroyRequested_) want = c.started_ ? c.phases_ : Component::kStarting;
+    const std::uint8_t change = want ^ c.listed_;
+    if (!change) return;
+    const DispatchKey k = dispatchKey(c);
+    const std::pair<std::uint8_t, DispatchList*> lists[] = {{Component::kStarting, &starting_},
+                                                            {Component::kUpdate, &updating_},
+                                                            {Component::kFixedUpdate, &fixedUpdating_},
+                                                            {Component::kLateUpdate, &lateUpdating_}};
+    for (auto [bit, list] : lists) {
+        if (!(change & bit)) continue;
+        if (want & bit)
+            list->add(&c, k);
+        else
+            list->remove(&c, k);
+    }
+    c.listed_ = want;
+}
+
+void Engine::unlist(Component& c) {
+    const bool wasEnabled = c.enabledCalled_;
+    c.enabledCalled_ = false;
+    relist(c);
+    c.enabledCalled_ = wasEnabled;
+}
+
+void Engine::setEnabledCalled(Component& c, bool on) {
+    c.enabledCalled_ = on;
+    relist(c);
+}
+
 // ---- lifecycle -------------------------------------------------------------------------------
 
 static bool sceneLive(const GameObject& o) { return o.scene().live(); }
+
+// The object and its descendants in depth-first order (each before its children, children in
+// order), without recursion: a parent chain may be thousands of objects deep.
+static std::vector<GameObject*> subtreeOf(GameObject& root) {
+    std::vector<GameObject*> out, stack{&root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        out.push_back(g);
+        stack.insert(stack.end(), g->children().rbegin(), g->children().rend());
+    }
+    return out;
+}
 
 void Engine::refreshEnabled(Component& c) {
     const GameObject& o = c.gameObject();
     const bool want = c.awoken_ && c.enabled_ && sceneLive(o) && o.activeInHierarchy();
     if (want && !c.enabledCalled_) {
-        c.enabledCalled_ = true;
+        setEnabledCalled(c, true);
         c.OnEnable();
     } else if (!want && c.enabledCalled_) {
-        c.enabledCalled_ = false;
+        setEnabledCalled(c, false);
         c.OnDisable();
         stopTasks(c);
     }
 }
 
+// The last callbacks of a component that is going away, and off every list even if a
+// callback turned it back on.
+void Engine::takeDown(Component& c) {
+    if (c.enabledCalled_) {
+        setEnabledCalled(c, false);
+        c.OnDisable();
+    }
+    stopTasks(c);
+    if (c.awoken_) c.OnDestroy();
+    unlist(c);
+}
+
 void Engine::componentAdded(Component& c) {
+    c.seq_ = nextComponentSeq_++;
     if (!c.type_) c.type_ = types_.find(std::type_index(typeid(c)));
     GameObject& o = c.gameObject();
     if (suppressAwake_ > 0 || !sceneLive(o) || !o.activeInHierarchy()) return;
@@ -89,18 +154,41 @@ void Engine::componentAdded(Component& c) {
     refreshEnabled(c);
 }
 
+// Visits the object's components, then those of each child that `enter` admits, depth first.
+// By index throughout, each list read as it stands when reached: a callback may add
+// components or children.
+template <class Enter, class Fn>
+static void forEachInTree(GameObject& root, Enter&& enter, Fn&& fn) {
+    struct At {
+        GameObject* object;
+        size_t child;
+    };
+    std::vector<At> stack{{&root, 0}};
+    for (size_t i = 0; i < root.components().size(); ++i) fn(*root.components()[i]);
+    while (!stack.empty()) {
+        At& top = stack.back();
+        if (top.child >= top.object->children().size()) {
+            stack.pop_back();
+            continue;
+        }
+        GameObject& g = *top.object->children()[top.child++];
+        if (!enter(g)) continue;
+        for (size_t i = 0; i < g.components().size(); ++i) fn(*g.components()[i]);
+        stack.push_back({&g, 0});
+    }
+}
+
 void Engine::awakeObject(GameObject& o) {
     if (!sceneLive(o) || !o.activeInHierarchy()) return;
-    // By index: a callback may add components or children.
-    for (size_t i = 0; i < o.components().size(); ++i) {
-        Component& c = *o.components()[i];
-        if (!c.awoken_) {
-            c.awoken_ = true;
-            c.Awake();
-        }
-        refreshEnabled(c);
-    }
-    for (size_t i = 0; i < o.children().size(); ++i) awakeObject(*o.children()[i]);
+    forEachInTree(
+        o, [](GameObject& g) { return sceneLive(g) && g.activeInHierarchy(); },
+        [this](Component& c) {
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                c.Awake();
+            }
+            refreshEnabled(c);
+        });
 }
 
 void Engine::activeChanged(GameObject& o) {
@@ -109,8 +197,7 @@ void Engine::activeChanged(GameObject& o) {
         awakeObject(o);
         return;
     }
-    for (size_t i = 0; i < o.components().size(); ++i) refreshEnabled(*o.components()[i]);
-    for (size_t i = 0; i < o.children().size(); ++i) activeChanged(*o.children()[i]);
+    forEachInTree(o, [](GameObject&) { return true; }, [this](Component& c) { refreshEnabled(c); });
 }
 
 void Engine::enabledChanged(Component& c) {
@@ -138,6 +225,7 @@ GameObject& Engine::createObject(std::string name, Scene* scene, GameObject* par
 Component* Engine::addComponent(GameObject& o, const TypeInfo& type) {
     std::unique_ptr<Component> c = type.create();
     c->type_ = &type;
+    c->phases_ = type.phases;
     Component* raw = c.get();
     o.attach(std::move(c));
     return raw;
@@ -152,7 +240,7 @@ GameObject& Engine::instantiate(const GameObject& original, std::optional<glm::v
         [&](const GameObject& src, GameObject* par, Scene* scene) -> GameObject& {
         GameObject& dst = createObject(src.name(), scene, par);
         dst.tag_ = src.tag_;
-        dst.activeSelf_ = src.activeSelf_;
+        dst.setActiveSelfRaw(src.activeSelf_);
         dst.transform_.setLocalPosition(src.transform().localPosition());
         dst.transform_.setLocalRotation(src.transform().localRotation());
         dst.transform_.setLocalScale(src.transform().localScale());
@@ -195,11 +283,10 @@ void Engine::destroy(GameObject& o, float delaySeconds) {
     }
     if (o.destroyRequested_) return;
     // The whole subtree is on its way out: none of it gets further callbacks this frame.
-    std::function<void(GameObject&)> mark = [&](GameObject& g) {
-        g.destroyRequested_ = true;
-        for (GameObject* ch : g.children()) mark(*ch);
-    };
-    mark(o);
+    for (GameObject* g : subtreeOf(o)) {
+        g->destroyRequested_ = true;
+        for (const auto& c : g->components()) relist(*c);
+    }
     destroyQueue_.emplace_back(&o);
 }
 
@@ -209,24 +296,11 @@ void Engine::destroyImmediate(GameObject& o) { destroyNow(o); }
 
 void Engine::destroyNow(GameObject& o) {
     // The whole subtree: callbacks first (children before parents), then the objects go.
-    std::vector<GameObject*> subtree;
-    std::function<void(GameObject&)> gather = [&](GameObject& g) {
-        subtree.push_back(&g);
-        for (GameObject* ch : g.children()) gather(*ch);
-    };
-    gather(o);
+    const std::vector<GameObject*> subtree = subtreeOf(o);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject& g = **it;
         g.destroyRequested_ = true;
-        for (size_t i = g.components().size(); i-- > 0;) {
-            Component& c = *g.components()[i];
-            if (c.enabledCalled_) {
-                c.enabledCalled_ = false;
-                c.OnDisable();
-            }
-            stopTasks(c);
-            if (c.awoken_) c.OnDestroy();
-        }
+        for (size_t i = g.components().size(); i-- > 0;) takeDown(*g.components()[i]);
     }
     if (o.parent_) {
         auto& sib = o.parent_->children_;
@@ -250,12 +324,10 @@ void Engine::dontDestroyOnLoad(GameObject& o) {
     GameObject* root = o.root();
     if (&root->scene() == persistent_) return;
     Scene& from = root->scene();
-    std::vector<GameObject*> subtree;
-    std::function<void(GameObject&)> gather = [&](GameObject& g) {
-        subtree.push_back(&g);
-        for (GameObject* ch : g.children()) gather(*ch);
-    };
-    gather(*root);
+    const std::vector<GameObject*> subtree = subtreeOf(*root);
+    // Their place in the dispatch order follows their scene.
+    for (GameObject* g : subtree)
+        for (const auto& c : g->components()) unlist(*c);
     std::unordered_set<GameObject*> moving(subtree.begin(), subtree.end());
     auto& objs = from.objects_;
     auto keep = std::stable_partition(objs.begin(), objs.end(), [&](const auto& p) { return !moving.count(p.get()); });
@@ -266,6 +338,8 @@ void Engine::dontDestroyOnLoad(GameObject& o) {
     objs.erase(keep, objs.end());
     std::stable_sort(persistent_->objects_.begin(), persistent_->objects_.end(),
                      [](const auto& a, const auto& b) { return a->id() < b->id(); });
+    for (GameObject* g : subtree)
+        for (const auto& c : g->components()) relist(*c);
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
@@ -298,6 +372,7 @@ GameObject* Engine::findPath(std::string_view path) const {
 Scene& Engine::adoptScene(std::unique_ptr<Scene> s, bool makeActive) {
     Scene& ref = *s;
     ref.live_ = true;
+    ref.order_ = nextSceneOrder_++;
     scenes_list_.push_back(std::move(s));
     if (makeActive) setActiveScene(ref);
     // The roots as they stand: waking one may move it across scenes (kept across loads) or
@@ -315,15 +390,7 @@ void Engine::unloadObjects(Scene& s) {
     for (size_t i = s.objects_.size(); i-- > 0;) {
         GameObject& g = *s.objects_[i];
         g.destroyRequested_ = true;
-        for (size_t k = g.components().size(); k-- > 0;) {
-            Component& c = *g.components()[k];
-            if (c.enabledCalled_) {
-                c.enabledCalled_ = false;
-                c.OnDisable();
-            }
-            stopTasks(c);
-            if (c.awoken_) c.OnDestroy();
-        }
+        for (size_t k = g.components().size(); k-- > 0;) takeDown(*g.components()[k]);
     }
     s.live_ = false;
 }
@@ -459,9 +526,7 @@ void Engine::fixedStep() {
     time_.inFixedStep = true;
     const float dt = Time::fixedDeltaTime();
     time_.deltaTime = dt;
-    forEachComponent([](Component& c) {
-        if (c.started_) c.FixedUpdate();
-    });
+    fixedUpdating_.run([](Component& c) { c.FixedUpdate(); });
     for (FixedStepSystem* s : fixedSystems_) s->step(dt);
     for (FixedStepSystem* s : fixedSystems_) s->dispatchContacts();
     time_.inFixedStep = false;
@@ -482,15 +547,26 @@ void Engine::frame(std::int64_t dtUs) {
     scenes_->processDue();
 
     // 2. Start.
-    forEachComponent([](Component& c) {
-        if (!c.started_) {
-            c.started_ = true;
-            c.Start();
-        }
+    starting_.run([this](Component& c) {
+        c.started_ = true;
+        relist(c);
+        c.Start();
     });
 
     // 3. Fixed steps.
     fixedAccumUs_ += scaledUs;
+    const std::int64_t wanted = fixedAccumUs_ / Time::kFixedStepUs;
+    if (wanted > Time::kMaxFixedStepsPerFrame) {
+        const std::int64_t droppedUs = (wanted - Time::kMaxFixedStepsPerFrame) * Time::kFixedStepUs;
+        fixedAccumUs_ -= droppedUs;
+        if (!droppingSteps_)
+            log_.line("engine: a frame wanted " + std::to_string(wanted) + " fixed steps; ran " +
+                      std::to_string(Time::kMaxFixedStepsPerFrame) + " and dropped " +
+                      std::to_string(droppedUs / 1000) + " ms of physics time (logged once while it lasts)");
+        droppingSteps_ = true;
+    } else {
+        droppingSteps_ = false;
+    }
     while (fixedAccumUs_ >= Time::kFixedStepUs) {
         fixedAccumUs_ -= Time::kFixedStepUs;
         time_.fixedTimeUs += Time::kFixedStepUs;
@@ -499,17 +575,13 @@ void Engine::frame(std::int64_t dtUs) {
     time_.deltaTime = float(double(scaledUs) * 1e-6);
 
     // 4. Update.
-    forEachComponent([](Component& c) {
-        if (c.started_) c.Update();
-    });
+    updating_.run([](Component& c) { c.Update(); });
 
     // 5. Delayed calls and timed sequences.
     scheduler_.runDue(time_.timeUs);
 
     // 6. LateUpdate.
-    forEachComponent([](Component& c) {
-        if (c.started_) c.LateUpdate();
-    });
+    lateUpdating_.run([](Component& c) { c.LateUpdate(); });
 
     // 7. Removals, then the frame's store writes.
     while (!destroyQueue_.empty() || !destroyComponents_.empty()) {
@@ -523,12 +595,7 @@ void Engine::frame(std::int64_t dtUs) {
             auto& list = o.components_;
             auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
             if (it == list.end()) continue;
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
-            }
-            stopTasks(*c);
-            if (c->awoken_) c->OnDestroy();
+            takeDown(*c);
             list.erase(it);
         }
         auto queue = std::move(destroyQueue_);

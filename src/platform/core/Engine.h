@@ -6,9 +6,11 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/DispatchList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -28,6 +30,7 @@ public:
     virtual ~FixedStepSystem() = default;
     virtual void step(float dt) = 0;           // after the behaviours' FixedUpdate
     virtual void dispatchContacts() = 0;       // trigger and collision callbacks, stable order
+    virtual void parentChanged(GameObject& /*o*/) {}  // an object was moved under another
 };
 
 struct EngineConfig {
@@ -42,7 +45,8 @@ struct EngineConfig {
 //   1. scene loads that are due finish; what they bring is created (Awake, OnEnable);
 //   2. Start of every enabled behaviour on an active object that has not started yet;
 //   3. fixed steps of 0.02 s of scaled time, each: FixedUpdate, the physics step, then the
-//      trigger and collision callbacks (enter, stay, exit) in a stable order;
+//      trigger and collision callbacks (enter, stay, exit) in a stable order; at most
+//      Time::kMaxFixedStepsPerFrame of them, the excess time dropped with one log line;
 //   4. Update;
 //   5. delayed and repeating calls and timed sequences that are due, in due-time order;
 //   6. LateUpdate;
@@ -152,13 +156,25 @@ public:
     void componentAdded(Component& c);
     void activeChanged(GameObject& o);
     void enabledChanged(Component& c);
+    void parentChanged(GameObject& o) {
+        for (FixedStepSystem* s : fixedSystems_) s->parentChanged(o);
+    }
+    void unlist(Component& c);  // off every dispatch list (a component on its way out)
 
     std::uint64_t nextObjectId() { return nextObjectId_++; }
+    // The engine's one copy of a tag text; objects hold a pointer to it.
+    const std::string& internTag(std::string tag) { return *tags_.insert(std::move(tag)).first; }
 
 private:
     template <class Fn>
     void forEachComponent(Fn&& fn) const;
+    // Puts a component on the dispatch lists its state calls for: Start while it waits for it,
+    // then the phases its type overrides, while it is enabled on an active object that stays.
+    void relist(Component& c);
+    DispatchKey dispatchKey(const Component& c) const;
+    void setEnabledCalled(Component& c, bool on);
     void refreshEnabled(Component& c);
+    void takeDown(Component& c);
     void destroyNow(GameObject& o);
     void unloadObjects(Scene& s);
     void fixedStep();
@@ -190,8 +206,13 @@ private:
     };
     std::unordered_map<std::uint64_t, TaskRec> tasks_;
     std::uint64_t nextTaskId_ = 1;
+    DispatchList starting_, updating_, fixedUpdating_, lateUpdating_;
+    std::uint64_t nextComponentSeq_ = 1;
+    std::uint32_t nextSceneOrder_ = 1;  // 0 is the scene kept across loads, always first
     std::int64_t fixedAccumUs_ = 0;
+    bool droppingSteps_ = false;  // the last frame hit the fixed-step cap
     std::uint64_t nextObjectId_ = 1;
+    std::unordered_set<std::string> tags_;  // node-based: the texts stay put
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponents_;
     int suppressAwake_ = 0;  // objects being built (copies, scene files) wake up when complete

@@ -7,22 +7,40 @@
 namespace cl {
 
 GameObject::GameObject(Engine& engine, Scene& scene, std::string name)
-    : engine_(engine), scene_(&scene), id_(engine.nextObjectId()), name_(std::move(name)), transform_(*this) {}
+    : engine_(engine),
+      scene_(&scene),
+      id_(engine.nextObjectId()),
+      name_(std::move(name)),
+      tag_(&engine.internTag("Untagged")),
+      transform_(*this) {}
+
+void GameObject::setTag(std::string t) { tag_ = &engine_.internTag(std::move(t)); }
 
 GameObject::~GameObject() {
     // Components go in reverse order of addition.
     while (!components_.empty()) components_.pop_back();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        const bool now = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+        if (now == o->activeInHierarchy_) continue;  // nothing below changes either
+        o->activeInHierarchy_ = now;
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
+}
+
+void GameObject::setActiveSelfRaw(bool active) {
+    activeSelf_ = active;
+    refreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    activeSelf_ = active;
+    setActiveSelfRaw(active);
     engine_.activeChanged(*this);
 }
 
@@ -34,6 +52,7 @@ GameObject* GameObject::root() {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    c->engine_ = &engine_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine_.componentAdded(ref);
@@ -41,8 +60,9 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 
 void GameObject::setParentRaw(GameObject* p) {
     if (p == parent_) return;
-    for (GameObject* q = p; q; q = q->parent_)
-        if (q == this) return;  // would make a cycle
+    if (!children_.empty())  // only an object with children can be made its own ancestor
+        for (GameObject* q = p; q; q = q->parent_)
+            if (q == this) return;  // would make a cycle
     const bool wasActive = activeInHierarchy();
     if (parent_) {
         auto& sib = parent_->children_;
@@ -50,6 +70,9 @@ void GameObject::setParentRaw(GameObject* p) {
     }
     parent_ = p;
     if (p) p->children_.push_back(this);
+    refreshActiveInHierarchy();
+    transform_.markDirty();
+    engine_.parentChanged(*this);
     if (wasActive != activeInHierarchy()) engine_.activeChanged(*this);
 }
 

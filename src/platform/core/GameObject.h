@@ -25,12 +25,12 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
-    bool compareTag(std::string_view t) const { return tag_ == t; }
+    const std::string& tag() const { return *tag_; }
+    void setTag(std::string t);
+    bool compareTag(std::string_view t) const { return *tag_ == t; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }  // it and every ancestor active
     void SetActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -40,12 +40,7 @@ public:
     GameObject* root();
 
     template <class T, class... A>
-    T& AddComponent(A&&... args) {
-        auto c = std::make_unique<T>(std::forward<A>(args)...);
-        T& ref = *c;
-        attach(std::move(c));
-        return ref;
-    }
+    T& AddComponent(A&&... args);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     template <class T> T* GetComponent() const;
@@ -66,14 +61,17 @@ private:
     friend class Transform;
     void attach(std::unique_ptr<Component> c);
     void setParentRaw(GameObject* p);
+    void setActiveSelfRaw(bool active);  // no callbacks
+    void refreshActiveInHierarchy();     // of it and everything below it
     template <class T> void collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     Engine& engine_;
     Scene* scene_;
     std::uint64_t id_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_;  // one copy of each tag text per engine
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;
@@ -86,6 +84,15 @@ private:
 #include "platform/core/Component.h"
 
 namespace cl {
+
+template <class T, class... A>
+T& GameObject::AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *c;
+    static_cast<Component&>(ref).phases_ = phasesOf<T>();
+    attach(std::move(c));
+    return ref;
+}
 
 template <class T>
 T* GameObject::GetComponent() const {

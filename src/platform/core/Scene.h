@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ private:
     std::string name_;
     std::string path_;
     int buildIndex_;
+    std::uint32_t order_ = 0;  // its place among the open scenes, in the dispatch order
     bool live_ = false;
     bool unloading_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;

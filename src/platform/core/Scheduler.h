@@ -26,11 +26,16 @@ public:
     void cancelId(Id id);
     bool pending(const Component* owner, std::string_view name) const;
 
-    // Runs what is due at or before nowUs. Work scheduled while running waits for the next call,
-    // so a repeating call runs at most once per frame and nothing loops within a frame.
+    // Runs everything due at or before nowUs, in due-time order. Work scheduled while running,
+    // and a repeating call's next turn, wait for the next call: a repeating call runs at most
+    // once per frame (one shorter than a frame falls behind, keeping its phase), nothing loops
+    // within a frame, and nothing re-armed can hold back another due entry.
     void runDue(std::int64_t nowUs);
-    size_t size() const { return heap_.size(); }
-    void clear() { heap_.clear(); }
+    size_t size() const { return heap_.size() + deferred_.size(); }
+    void clear() {
+        heap_.clear();
+        deferred_.clear();
+    }
 
 private:
     // What a call does, shared by the re-armed copies of a repeating call.
@@ -47,10 +52,15 @@ private:
         bool cancelled;
         std::shared_ptr<const Work> work;
     };
-    static bool later(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+    };
     void push(Entry e);
+    template <class Fn>
+    void forEachEntry(Fn&& fn);
 
     std::vector<Entry> heap_;
+    std::vector<Entry> deferred_;  // during runDue: entries that wait for the next call
     Id nextSeq_ = 1;
 };
 

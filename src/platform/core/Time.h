@@ -8,6 +8,9 @@ namespace cl {
 struct Time {
     static constexpr std::int64_t kFixedStepUs = 20000;  // 0.02 s
     static constexpr std::int64_t kMaxFrameUs = 333333;  // a stalled frame counts as at most 1/3 s
+    // Enough for the longest frame at time scale 1; a larger scale beyond it drops game time
+    // rather than letting one slow frame make the next one slower still.
+    static constexpr int kMaxFixedStepsPerFrame = int((kMaxFrameUs + kFixedStepUs - 1) / kFixedStepUs);
 
     std::int64_t timeUs = 0;          // scaled game time since start
     std::int64_t unscaledTimeUs = 0;  // unscaled time since start

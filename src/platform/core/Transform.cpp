@@ -1,36 +1,81 @@
 #include "platform/core/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
 namespace cl {
 
-glm::vec3 Transform::position() const {
-    const GameObject* p = owner_.parent();
-    if (!p) return localPosition_;
-    return p->transform().transformPoint(localPosition_);
+Transform::Transform(GameObject& owner) : owner_(owner) {}
+Transform::~Transform() = default;
+
+glm::mat4 Transform::localMatrix() const {
+    return glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+           glm::scale(glm::mat4(1.f), localScale_);
 }
 
-glm::quat Transform::rotation() const {
-    const GameObject* p = owner_.parent();
-    return p ? glm::normalize(p->transform().rotation() * localRotation_) : localRotation_;
+void Transform::markDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    std::vector<GameObject*> stack(owner_.children().begin(), owner_.children().end());
+    while (!stack.empty()) {
+        Transform& t = stack.back()->transform();
+        stack.pop_back();
+        if (t.dirty_) continue;
+        t.dirty_ = true;
+        stack.insert(stack.end(), t.owner_.children().begin(), t.owner_.children().end());
+    }
 }
 
-glm::vec3 Transform::lossyScale() const {
-    const GameObject* p = owner_.parent();
-    return p ? p->transform().lossyScale() * localScale_ : localScale_;
+const Transform::World& Transform::world() const {
+    if (!world_) dirty_ = true;  // first read since it was given a parent
+    if (!dirty_) return *world_;
+    // The marked chain above, top first; its top is a root or sits under an up-to-date parent.
+    thread_local std::vector<const Transform*> chain;
+    chain.clear();
+    for (const Transform* t = this; t && t->dirty_; t = t->parent()) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Transform& t = **it;
+        t.dirty_ = false;
+        const Transform* p = t.parent();
+        if (!p) continue;  // a root's world values are its own
+        if (!t.world_) t.world_ = std::make_unique<World>();
+        World& w = *t.world_;
+        const glm::mat4 m = t.localMatrix();
+        if (const World* pw = p->parent() ? &p->world() : nullptr) {
+            w.matrix = pw->matrix * m;
+            w.position = glm::vec3(pw->matrix * glm::vec4(t.localPosition_, 1.f));
+            w.rotation = glm::normalize(pw->rotation * t.localRotation_);
+            w.scale = pw->scale * t.localScale_;
+        } else {
+            const glm::mat4 pm = p->localMatrix();
+            w.matrix = pm * m;
+            w.position = glm::vec3(pm * glm::vec4(t.localPosition_, 1.f));
+            w.rotation = glm::normalize(p->localRotation_ * t.localRotation_);
+            w.scale = p->localScale_ * t.localScale_;
+        }
+    }
+    return *world_;
 }
+
+glm::vec3 Transform::position() const { return owner_.parent() ? world().position : localPosition_; }
+
+glm::quat Transform::rotation() const { return owner_.parent() ? world().rotation : localRotation_; }
+
+glm::vec3 Transform::lossyScale() const { return owner_.parent() ? world().scale : localScale_; }
 
 void Transform::setPosition(const glm::vec3& p) {
     const GameObject* par = owner_.parent();
     localPosition_ = par ? par->transform().inverseTransformPoint(p) : p;
+    markDirty();
 }
 
 void Transform::setRotation(const glm::quat& q) {
     const GameObject* par = owner_.parent();
     localRotation_ = glm::normalize(par ? glm::inverse(par->transform().rotation()) * q : q);
+    markDirty();
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -41,18 +86,16 @@ void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 glm::vec3 Transform::eulerAngles() const { return eulerDegreesFromQuat(rotation()); }
 glm::vec3 Transform::localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }
 void Transform::setEulerAngles(const glm::vec3& d) { setRotation(quatFromEulerDegrees(d)); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRotation_ = quatFromEulerDegrees(d); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+    localRotation_ = quatFromEulerDegrees(d);
+    markDirty();
+}
 
 glm::vec3 Transform::forward() const { return rotation() * kForward; }
 glm::vec3 Transform::right() const { return rotation() * kRight; }
 glm::vec3 Transform::up() const { return rotation() * kUp; }
 
-glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1.f), localScale_);
-    const GameObject* p = owner_.parent();
-    return p ? p->transform().localToWorld() * m : m;
-}
+glm::mat4 Transform::localToWorld() const { return owner_.parent() ? world().matrix : localMatrix(); }
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
@@ -82,6 +125,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         const glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.f);
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                 ps.z != 0 ? ws.z / ps.z : ws.z);
+        markDirty();
     }
 }
 
@@ -101,6 +145,7 @@ Transform* Transform::find(std::string_view path) const {
 
 void Transform::rotate(const glm::vec3& localEulerDegrees) {
     localRotation_ = glm::normalize(localRotation_ * quatFromEulerDegrees(localEulerDegrees));
+    markDirty();
 }
 
 } // namespace cl

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -8,20 +9,35 @@ namespace cl {
 
 class GameObject;
 
-// Position, rotation and scale relative to the parent; world values are derived on request
-// (hierarchies in this game are shallow, so there is no cache to keep coherent).
+// Position, rotation and scale relative to the parent. The world values of a transform with a
+// parent are cached and recomputed only after it or an ancestor changed: a change marks the
+// subtree below it (stopping where it is marked already, as everything below a marked transform
+// is marked too), and a read brings the marked chain above it up to date from the top, by
+// iteration, so a chain thousands of objects deep costs no more per read than a shallow one.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner);
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return owner_; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        markDirty();
+    }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        markDirty();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        markDirty();
+    }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -57,11 +73,26 @@ public:
     void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
     void rotate(const glm::vec3& localEulerDegrees);
 
+    // Its world values, and those of everything below it, are to be recomputed (a parent change).
+    void markDirty();
+
 private:
+    struct World {
+        glm::mat4 matrix{1.f};
+        glm::vec3 position{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 scale{1.f};
+    };
+    glm::mat4 localMatrix() const;
+    // The cached world values of a transform with a parent, brought up to date.
+    const World& world() const;
+
     GameObject& owner_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    mutable std::unique_ptr<World> world_;  // made for a transform with a parent, when first read
+    mutable bool dirty_ = true;
 };
 
 } // namespace cl

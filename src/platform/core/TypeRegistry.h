@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Codec.h"
+#include "platform/core/Component.h"
 #include "platform/core/Value.h"
 
 namespace cl {
@@ -36,6 +37,7 @@ struct TypeInfo {
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;  // empty for records
     std::function<void*(Component*)> self;
+    std::uint8_t phases = 0;  // the per-step callbacks a component type overrides
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 
@@ -104,6 +106,7 @@ public:
         info->type = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(new T()); };
         info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        if constexpr (std::is_base_of_v<Component, T>) info->phases = phasesOf<T>();
         Binder<T> b(*info);
         T::bind(b);
         byType_[info->type] = info.get();

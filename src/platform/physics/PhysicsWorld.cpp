@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <type_traits>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -35,8 +37,9 @@ float dampingOf(float drag) { return std::clamp(1.f - std::exp(-std::max(drag, 0
 
 // Which children of `other` exactly touch or overlap the object it is tested against.
 struct ExactTest : btCollisionWorld::ContactResultCallback {
+    explicit ExactTest(std::vector<int>& out) : children(out) {}
     const btCollisionObject* other = nullptr;
-    std::vector<int> children;
+    std::vector<int>& children;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0) return 0;
@@ -49,6 +52,29 @@ struct ExactTest : btCollisionWorld::ContactResultCallback {
         return 0;
     }
 };
+
+// The one pair-diff of a step: a pair found again after it was announced carries on; the
+// events go out as new pairs, then pairs carrying on (when the kind has such events), then
+// pairs that ended (kept aside until delivered), each in key order.
+template <class Key, class Pair, class Kind>
+void diffPairs(PairTable<Key, Pair>& last, PairTable<Key, Pair>& now, PairTable<Key, Pair>& exited,
+               std::vector<std::pair<Kind, Key>>& events, Kind enter, std::optional<std::type_identity_t<Kind>> stay,
+               std::type_identity_t<Kind> exit) {
+    for (auto& e : now.entries())
+        if (const Pair* old = last.find(e.key); old && old->announced) e.value.announced = true;
+    for (auto& e : now.entries())
+        if (!e.value.announced) events.emplace_back(enter, e.key);
+    if (stay)
+        for (auto& e : now.entries())
+            if (e.value.announced) events.emplace_back(*stay, e.key);
+    for (auto& e : last.entries())
+        if (e.value.announced && !now.find(e.key)) {
+            exited.put(e.key, e.value);
+            events.emplace_back(exit, e.key);
+        }
+    last.swap(now);
+    now.clear();
+}
 
 struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     using ClosestRayResultCallback::ClosestRayResultCallback;
@@ -135,6 +161,7 @@ void PhysicsWorld::colliderEnabled(Collider& c) {
     c.key_ = freeKey(colliders_, stableKeyOf(c), &c);
     c.inWorld_ = true;
     colliders_[c.key_] = &c;
+    changedColliders_.push_back(c.key_);
     dirty_ = true;
 }
 
@@ -142,6 +169,8 @@ void PhysicsWorld::colliderDisabled(Collider& c) {
     if (!c.inWorld_) return;
     c.inWorld_ = false;
     colliders_.erase(c.key_);
+    if (c.host_) changedHosts_.push_back(c.host_->key);
+    changedHosts_.push_back(c.key_);
     c.host_ = nullptr;
     dirty_ = true;
     dropPairsOf(c);
@@ -150,7 +179,9 @@ void PhysicsWorld::colliderDisabled(Collider& c) {
 void PhysicsWorld::rigidbodyEnabled(Rigidbody& r) {
     r.key_ = freeKey(rigidbodies_, stableKeyOf(r), &r);
     r.inWorld_ = true;
+    r.world_ = this;
     rigidbodies_[r.key_] = &r;
+    rebuildAll_ = true;  // the colliders below it change body
     dirty_ = true;
 }
 
@@ -165,6 +196,7 @@ void PhysicsWorld::rigidbodyDisabled(Rigidbody& r) {
     rigidbodies_.erase(r.key_);
     // The host's pointer must not outlive the component.
     if (auto it = hosts_.find(r.key_); it != hosts_.end()) it->second->rigidbody = nullptr;
+    rebuildAll_ = true;
     dirty_ = true;
 }
 
@@ -215,14 +247,39 @@ bool PhysicsWorld::childPairCollides(const PhysicsBody& a, int childA, const Phy
 void PhysicsWorld::markStale(Collider& c) {
     if (!c.inWorld_) return;
     stale_.insert(c.key_);
+    changedColliders_.push_back(c.key_);
+    if (c.host_) changedHosts_.push_back(c.host_->key);
     dirty_ = true;
 }
 
 Rigidbody* PhysicsWorld::hostRigidbodyOf(const Collider& c) const {
-    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+    // A built solid collider knows its body; otherwise look up the parent chain.
+    if (c.inWorld_ && c.host_ && !c.isTrigger && !dirty_) return c.host_->rigidbody;
+    return hostRigidbodyOf(c.gameObject(), nullptr);
+}
+
+Rigidbody* PhysicsWorld::hostRigidbodyOf(const GameObject& start, HostMemo* memo) const {
+    // The answers for the whole path up are remembered, so a rebuild of a deep chain of
+    // colliders walks each link once rather than once for every collider below it.
+    thread_local std::vector<const GameObject*> path;
+    path.clear();
+    Rigidbody* found = nullptr;
+    for (const GameObject* o = &start; o && !found; o = o->parent()) {
+        if (memo)
+            if (auto it = memo->find(o); it != memo->end()) {
+                found = it->second;
+                break;
+            }
+        path.push_back(o);
         for (const auto& comp : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->inWorld_) return rb;
-    return nullptr;
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->inWorld_) {
+                found = rb;
+                break;
+            }
+    }
+    if (memo)
+        for (const GameObject* o : path) (*memo)[o] = found;
+    return found;
 }
 
 void PhysicsWorld::addListener(Component& owner, PhysicsStepListener& l) {
@@ -236,30 +293,71 @@ void PhysicsWorld::removeListener(PhysicsStepListener& l) {
 
 // ---- building --------------------------------------------------------------------------------
 
-void PhysicsWorld::ensureBuilt() {
-    // Settings that need a new Bullet body.
+void PhysicsWorld::noteSettingChanges() {
+    // Settings that need a new Bullet body; they take effect at the next step or query.
     for (auto& [k, h] : hosts_) {
         Rigidbody* rb = h->rigidbody;
         if (!rb) continue;
         const bool kin = rb->isKinematic;
-        if (kin != (h->kind == PhysicsBody::Kind::Kinematic) || rb->mass != h->mass) dirty_ = true;
+        if (kin != (h->kind == PhysicsBody::Kind::Kinematic) || rb->mass != h->mass) {
+            changedHosts_.push_back(k);
+            dirty_ = true;
+        }
     }
+}
+
+void PhysicsWorld::ensureBuilt() {
     if (!dirty_) return;
     dirty_ = false;
 
+    // What each body should carry: its rigid body (if any) and its colliders in key order. Only
+    // the bodies a change touched are looked at, unless a rigid body came or went (that moves
+    // every collider below it) and the whole world is compared.
     struct Want {
         Rigidbody* rb = nullptr;
         std::vector<Collider*> colliders;
     };
     std::map<StableKey, Want> want;
-    for (auto& [k, rb] : rigidbodies_) want[k].rb = rb;
-    for (auto& [k, c] : colliders_) {
-        Rigidbody* rb = c->isTrigger ? nullptr : hostRigidbodyOf(*c);
-        if (rb)
-            want[rb->key_].colliders.push_back(c);
-        else
-            want[k].colliders.push_back(c);
+    HostMemo memo;
+    auto hostKeyOf = [&](Collider& c) {
+        Rigidbody* rb = c.isTrigger ? nullptr : hostRigidbodyOf(c.gameObject(), &memo);
+        return rb ? rb->key_ : c.key_;
+    };
+    const bool all = rebuildAll_;
+    if (all) {
+        for (auto& [k, rb] : rigidbodies_) want[k].rb = rb;
+        for (auto& [k, c] : colliders_) want[hostKeyOf(*c)].colliders.push_back(c);
+    } else {
+        std::vector<StableKey> touched = changedHosts_;
+        for (const StableKey& k : changedColliders_)
+            if (auto it = colliders_.find(k); it != colliders_.end()) touched.push_back(hostKeyOf(*it->second));
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        for (const StableKey& k : touched) {
+            Want& w = want[k];
+            if (auto rb = rigidbodies_.find(k); rb != rigidbodies_.end()) {
+                // The colliders of the body: on its object and below, not below another body.
+                w.rb = rb->second;
+                std::vector<GameObject*> stack{&w.rb->gameObject()};
+                while (!stack.empty()) {
+                    GameObject* o = stack.back();
+                    stack.pop_back();
+                    for (const auto& comp : o->components())
+                        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->inWorld_ && hostKeyOf(*c) == k)
+                            w.colliders.push_back(c);
+                    stack.insert(stack.end(), o->children().begin(), o->children().end());
+                }
+                std::sort(w.colliders.begin(), w.colliders.end(),
+                          [](const Collider* a, const Collider* b) { return a->key_ < b->key_; });
+            } else if (auto c = colliders_.find(k); c != colliders_.end() && hostKeyOf(*c->second) == k) {
+                w.colliders.push_back(c->second);
+            }
+        }
     }
+    rebuildAll_ = false;
+    changedColliders_.clear();
+    changedHosts_.clear();
+
     auto sameAs = [&](const PhysicsBody& h, const Want& w) {
         if (h.rigidbody != w.rb || h.keys.size() != w.colliders.size()) return false;
         if (w.rb && (w.rb->isKinematic != (h.kind == PhysicsBody::Kind::Kinematic) || w.rb->mass != h.mass))
@@ -271,15 +369,19 @@ void PhysicsWorld::ensureBuilt() {
         return true;
     };
     bool changed = false;
-    for (auto it = hosts_.begin(); it != hosts_.end();) {
-        auto w = want.find(it->first);
-        if (w == want.end() || !sameAs(*it->second, w->second)) {
-            destroyHost(*it->second);
-            it = hosts_.erase(it);
-            changed = true;
-        } else {
-            ++it;
+    auto drop = [&](std::map<StableKey, std::unique_ptr<PhysicsBody>>::iterator it) {
+        destroyHost(*it->second);
+        changed = true;
+        return hosts_.erase(it);
+    };
+    if (all) {
+        for (auto it = hosts_.begin(); it != hosts_.end();) {
+            auto w = want.find(it->first);
+            it = (w == want.end() || !sameAs(*it->second, w->second)) ? drop(it) : std::next(it);
         }
+    } else {
+        for (auto& [k, w] : want)
+            if (auto it = hosts_.find(k); it != hosts_.end() && !sameAs(*it->second, w)) drop(it);
     }
     for (auto& [k, w] : want) {
         if (hosts_.count(k)) continue;
@@ -446,6 +548,7 @@ void PhysicsWorld::reapplyIgnores() {
 }
 
 void PhysicsWorld::sync() {
+    noteSettingChanges();
     ensureBuilt();
     followTransforms();
 }
@@ -540,48 +643,20 @@ void PhysicsWorld::step(float dt) {
         h.lastRot = rot;
     }
 
-    std::map<PairKey, TriggerPair> triggers;
-    findTriggerPairs(triggers);
+    triggersNow_.clear();
+    findTriggerPairs(triggersNow_);
+    triggersNow_.finish();
     pendingTrigger_.clear();
-    for (auto& [key, p] : triggers) {
-        auto old = triggerPairs_.find(key);
-        if (old != triggerPairs_.end() && old->second.announced) {
-            p.announced = true;
-            pendingTrigger_.emplace_back(1, key);
-        } else {
-            pendingTrigger_.emplace_back(0, key);
-        }
-    }
-    for (auto& [key, p] : triggerPairs_)
-        if (!triggers.count(key) && p.announced) {
-            exitedTriggers_[key] = p;
-            pendingTrigger_.emplace_back(2, key);
-        }
-    triggerPairs_ = std::move(triggers);
-    std::stable_sort(pendingTrigger_.begin(), pendingTrigger_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    diffPairs(triggerPairs_, triggersNow_, exitedTriggers_, pendingTrigger_, 0, 1, 2);
 
-    std::map<PairKey, ContactPair> contacts;
-    findContactPairs(contacts);
+    contactsNow_.clear();
+    findContactPairs(contactsNow_);
+    contactsNow_.finish();
     pendingContact_.clear();
-    for (auto& [key, p] : contacts) {
-        auto old = contactPairs_.find(key);
-        if (old != contactPairs_.end() && old->second.announced)
-            p.announced = true;
-        else
-            pendingContact_.emplace_back(true, key);
-    }
-    for (auto& [key, p] : contactPairs_)
-        if (!contacts.count(key) && p.announced) {
-            exitedContacts_[key] = p;
-            pendingContact_.emplace_back(false, key);
-        }
-    contactPairs_ = std::move(contacts);
-    std::stable_sort(pendingContact_.begin(), pendingContact_.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    diffPairs(contactPairs_, contactsNow_, exitedContacts_, pendingContact_, true, std::nullopt, false);
 }
 
-void PhysicsWorld::findTriggerPairs(std::map<PairKey, TriggerPair>& now) {
+void PhysicsWorld::findTriggerPairs(PairTable<PairKey, TriggerPair>& now) {
     for (auto& [k, hp] : hosts_) {
         PhysicsBody& h = *hp;
         if (h.kind != PhysicsBody::Kind::Trigger || h.colliders.empty()) continue;
@@ -592,19 +667,20 @@ void PhysicsWorld::findTriggerPairs(std::map<PairKey, TriggerPair>& now) {
             PhysicsBody* oh = hostOf(o);
             if (!oh || !moving(oh->kind) || oh->colliders.empty() || !ghost->checkCollideWith(o)) continue;
             // The broadphase list is loose: only an exact contact counts.
-            ExactTest test;
+            touchingChildren_.clear();
+            ExactTest test(touchingChildren_);
             test.other = o;
             world_->contactPairTest(ghost, o, test);
-            for (int child : test.children) {
+            for (int child : touchingChildren_) {
                 Collider* other = colliderAt(*oh, child);
                 if (!childPairCollides(h, 0, *oh, child)) continue;
-                now.emplace(PairKey{trigger->key_, other->key_}, TriggerPair{trigger, other, false});
+                now.add(PairKey{trigger->key_, other->key_}, TriggerPair{trigger, other, false});
             }
         }
     }
 }
 
-void PhysicsWorld::findContactPairs(std::map<PairKey, ContactPair>& now) {
+void PhysicsWorld::findContactPairs(PairTable<PairKey, ContactPair>& now) {
     using Kind = PhysicsBody::Kind;
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -626,36 +702,36 @@ void PhysicsWorld::findContactPairs(std::map<PairKey, ContactPair>& now) {
             Collision seen1{c0, nullptr, h0->preVel - h1->preVel, point, -nB};
             const bool order = c0->key_ < c1->key_;
             PairKey key = order ? PairKey{c0->key_, c1->key_} : PairKey{c1->key_, c0->key_};
-            if (now.count(key)) continue;
             if (order)
-                now.emplace(key, ContactPair{c0, c1, seen0, seen1, false});
+                now.add(key, ContactPair{c0, c1, seen0, seen1, false});
             else
-                now.emplace(key, ContactPair{c1, c0, seen1, seen0, false});
+                now.add(key, ContactPair{c1, c0, seen1, seen0, false});
         }
     }
 }
 
 // ---- contact callbacks -----------------------------------------------------------------------
 
-namespace {
 // The components a contact of this collider reaches: its object's and, when it belongs to a
-// Rigidbody on another object, that object's. Taken before any call: callbacks may change them.
-std::vector<Ref<Component>> receivers(Collider& self, Rigidbody* rb) {
-    std::vector<Ref<Component>> out;
-    for (const auto& c : self.gameObject().components()) out.emplace_back(c.get());
+// Rigidbody on another object, that object's. Taken before any call, as callbacks may change
+// them, onto the top of a stack that nested deliveries share; returns where they start.
+size_t PhysicsWorld::pushReceivers(Collider& self) {
+    const size_t start = receiverStack_.size();
+    for (const auto& c : self.gameObject().components()) receiverStack_.emplace_back(c.get());
+    Rigidbody* rb = hostRigidbodyOf(self);
     if (rb && &rb->gameObject() != &self.gameObject())
-        for (const auto& c : rb->gameObject().components()) out.emplace_back(c.get());
-    return out;
+        for (const auto& c : rb->gameObject().components()) receiverStack_.emplace_back(c.get());
+    return start;
 }
-} // namespace
 
 void PhysicsWorld::deliverTrigger(int kind, Collider& self, Collider& other) {
     Ref<Collider> otherRef(&other);
-    for (const Ref<Component>& r : receivers(self, hostRigidbodyOf(self))) {
-        Component* c = r.get();
+    const size_t start = pushReceivers(self), end = receiverStack_.size();
+    for (size_t i = start; i < end; ++i) {
+        Component* c = receiverStack_[i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
         Collider* o = otherRef.get();
-        if (!o) return;
+        if (!o) break;
         if (kind == 0)
             c->OnTriggerEnter(*o);
         else if (kind == 1)
@@ -663,15 +739,17 @@ void PhysicsWorld::deliverTrigger(int kind, Collider& self, Collider& other) {
         else
             c->OnTriggerExit(*o);
     }
+    receiverStack_.resize(start);
 }
 
 void PhysicsWorld::deliverCollision(bool enter, Collider& self, const Collision& col) {
     Ref<Collider> otherRef(col.collider);
-    for (const Ref<Component>& r : receivers(self, hostRigidbodyOf(self))) {
-        Component* c = r.get();
+    const size_t start = pushReceivers(self), end = receiverStack_.size();
+    for (size_t i = start; i < end; ++i) {
+        Component* c = receiverStack_[i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
         Collider* o = otherRef.get();
-        if (!o) return;
+        if (!o) break;
         Collision now = col;
         now.collider = o;
         now.rigidbody = hostRigidbodyOf(*o);
@@ -680,23 +758,24 @@ void PhysicsWorld::deliverCollision(bool enter, Collider& self, const Collision&
         else
             c->OnCollisionExit(now);
     }
+    receiverStack_.resize(start);
 }
 
 void PhysicsWorld::dispatchContacts() {
-    auto triggers = std::move(pendingTrigger_);
+    deliveringTrigger_.swap(pendingTrigger_);
     pendingTrigger_.clear();
-    for (const auto& [kind, key] : triggers) {
+    for (const auto& [kind, key] : deliveringTrigger_) {
         TriggerPair p;
         if (kind == 2) {
-            auto it = exitedTriggers_.find(key);
-            if (it == exitedTriggers_.end()) continue;  // already delivered when a side left
-            p = it->second;
-            exitedTriggers_.erase(it);
+            const TriggerPair* ended = exitedTriggers_.find(key);
+            if (!ended) continue;  // already delivered when a side left
+            p = *ended;
+            exitedTriggers_.erase(key);
         } else {
-            auto it = triggerPairs_.find(key);
-            if (it == triggerPairs_.end()) continue;  // a side left during an earlier callback
-            if (kind == 0) it->second.announced = true;
-            p = it->second;
+            TriggerPair* live = triggerPairs_.find(key);
+            if (!live) continue;  // a side left during an earlier callback
+            if (kind == 0) live->announced = true;
+            p = *live;
         }
         Ref<Collider> other(p.other);
         deliverTrigger(kind, *p.trigger, *p.other);
@@ -705,20 +784,20 @@ void PhysicsWorld::dispatchContacts() {
             deliverTrigger(kind, *o, *p.trigger);
         }
     }
-    auto contacts = std::move(pendingContact_);
+    deliveringContact_.swap(pendingContact_);
     pendingContact_.clear();
-    for (const auto& [enter, key] : contacts) {
+    for (const auto& [enter, key] : deliveringContact_) {
         ContactPair p;
         if (!enter) {
-            auto it = exitedContacts_.find(key);
-            if (it == exitedContacts_.end()) continue;
-            p = it->second;
-            exitedContacts_.erase(it);
+            const ContactPair* ended = exitedContacts_.find(key);
+            if (!ended) continue;
+            p = *ended;
+            exitedContacts_.erase(key);
         } else {
-            auto it = contactPairs_.find(key);
-            if (it == contactPairs_.end()) continue;
-            it->second.announced = true;
-            p = it->second;
+            ContactPair* live = contactPairs_.find(key);
+            if (!live) continue;
+            live->announced = true;
+            p = *live;
         }
         Ref<Collider> b(p.b);
         deliverCollision(enter, *p.a, p.seenByA);
@@ -734,23 +813,17 @@ void PhysicsWorld::dropPairsOf(Collider& c) {
     std::vector<ContactPair> cont;
     auto involves = [&](const PairKey& k) { return k.a == c.key_ || k.b == c.key_; };
     for (auto* m : {&triggerPairs_, &exitedTriggers_})
-        for (auto it = m->begin(); it != m->end();) {
-            if (involves(it->first)) {
-                if (it->second.announced) trig.push_back(it->second);
-                it = m->erase(it);
-            } else {
-                ++it;
-            }
-        }
+        m->eraseIf([&](const PairKey& k, const TriggerPair& p) {
+            if (!involves(k)) return false;
+            if (p.announced) trig.push_back(p);
+            return true;
+        });
     for (auto* m : {&contactPairs_, &exitedContacts_})
-        for (auto it = m->begin(); it != m->end();) {
-            if (involves(it->first)) {
-                if (it->second.announced) cont.push_back(it->second);
-                it = m->erase(it);
-            } else {
-                ++it;
-            }
-        }
+        m->eraseIf([&](const PairKey& k, const ContactPair& p) {
+            if (!involves(k)) return false;
+            if (p.announced) cont.push_back(p);
+            return true;
+        });
     // Both sides hear of it; the leaving side only where its components are still enabled. A side
     // whose scene is closing hears nothing, and a closing scene ends no contacts.
     if (c.gameObject().scene().unloading()) return;

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PairTable.h"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -69,6 +71,10 @@ public:
 
     void step(float dt) override;
     void dispatchContacts() override;
+    // Colliders below a moved object may now belong to another body.
+    void parentChanged(GameObject&) override {
+        if (!colliders_.empty()) markDirty();
+    }
 
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& g);
@@ -85,7 +91,8 @@ public:
     // Brings Bullet up to date with the components: rebuilds changed bodies and moves static,
     // kinematic and trigger objects to their transforms. Steps and queries call it first.
     void sync();
-    // Only the rebuild part of sync(): cheap when nothing changed (component accessors use it).
+    // Only the rebuild of bodies whose colliders or rigid bodies came, went or changed shape:
+    // nothing when none did, so component accessors may call it freely.
     void ensureBuilt();
 
     btDiscreteDynamicsWorld& bullet() { return *world_; }
@@ -103,7 +110,10 @@ public:
     void playbackChanged(Rigidbody& r);
     // Whether Bullet may make contacts between these two compound children (shape user data).
     bool childPairCollides(const PhysicsBody& a, int childA, const PhysicsBody& b, int childB) const;
-    void markDirty() { dirty_ = true; }
+    void markDirty() {
+        rebuildAll_ = true;
+        dirty_ = true;
+    }
     void markStale(Collider& c);
     Rigidbody* hostRigidbodyOf(const Collider& c) const;
 
@@ -124,15 +134,19 @@ private:
         bool announced = false;
     };
 
+    using HostMemo = std::unordered_map<const GameObject*, Rigidbody*>;
+    Rigidbody* hostRigidbodyOf(const GameObject& start, HostMemo* memo) const;
     PhysicsBody* buildHost(const StableKey& key, std::vector<Collider*> colliders, Rigidbody* rb);
     void destroyHost(PhysicsBody& h);
     void applyPlayback(PhysicsBody& h, bool on);
+    void noteSettingChanges();
     void reapplyIgnores();
     void followTransforms();
     void writeBack();
-    void findTriggerPairs(std::map<PairKey, TriggerPair>& now);
-    void findContactPairs(std::map<PairKey, ContactPair>& now);
+    void findTriggerPairs(PairTable<PairKey, TriggerPair>& now);
+    void findContactPairs(PairTable<PairKey, ContactPair>& now);
     void dropPairsOf(Collider& c);
+    size_t pushReceivers(Collider& self);
     void deliverTrigger(int kind, Collider& self, Collider& other);
     void deliverCollision(bool enter, Collider& self, const Collision& c);
 
@@ -150,15 +164,23 @@ private:
     std::map<StableKey, PhysicsStepListener*> listeners_;
     std::set<std::pair<StableKey, StableKey>> ignores_;
     std::set<StableKey> stale_;  // colliders whose shape must be rebuilt  // collider keys, smaller first
-    std::map<PairKey, TriggerPair> triggerPairs_;
-    std::map<PairKey, ContactPair> contactPairs_;
+    // The pairs of the last step, and the ones being found for this one (buffers kept between
+    // steps, so steady contact costs no allocation).
+    PairTable<PairKey, TriggerPair> triggerPairs_, triggersNow_;
+    PairTable<PairKey, ContactPair> contactPairs_, contactsNow_;
     // Computed by step(), delivered by dispatchContacts().
-    std::vector<std::pair<int, PairKey>> pendingTrigger_;   // 0 enter, 1 stay, 2 exit
-    std::vector<std::pair<bool, PairKey>> pendingContact_;  // true enter, false exit
-    std::map<PairKey, ContactPair> exitedContacts_;
-    std::map<PairKey, TriggerPair> exitedTriggers_;
+    std::vector<std::pair<int, PairKey>> pendingTrigger_, deliveringTrigger_;   // 0 enter, 1 stay, 2 exit
+    std::vector<std::pair<bool, PairKey>> pendingContact_, deliveringContact_;  // true enter, false exit
+    PairTable<PairKey, ContactPair> exitedContacts_;
+    PairTable<PairKey, TriggerPair> exitedTriggers_;
+    std::vector<int> touchingChildren_;           // scratch of the exact overlap test
+    std::vector<Ref<Component>> receiverStack_;  // scratch of deliveries, which may nest
     bool dirty_ = false;
     bool ignoresDirty_ = false;
+    // Since the last build: colliders that came or changed, bodies that lost one or changed
+    // settings, and whether a rigid body came or went (then every body is compared).
+    std::vector<StableKey> changedColliders_, changedHosts_;
+    bool rebuildAll_ = false;
     std::int64_t steps_ = 0;
 };
 

@@ -22,7 +22,7 @@ void Rigidbody::OnDisable() {
 
 btRigidBody* Rigidbody::prepared() const {
     if (!inWorld_) return nullptr;
-    if (PhysicsWorld* w = engine().service<PhysicsWorld>()) w->ensureBuilt();
+    world_->ensureBuilt();
     return body_;
 }
 

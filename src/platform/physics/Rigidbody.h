@@ -8,6 +8,8 @@ class btRigidBody;
 
 namespace cl {
 
+class PhysicsWorld;
+
 // How AddForce and AddTorque act (values as the authored integers of other engines).
 enum class ForceMode {
     Force = 0,           // newtons, over the next step: dv = F dt / m
@@ -70,6 +72,7 @@ private:
     StableKey key_;
     bool inWorld_ = false;
     bool playback_ = false;
+    PhysicsWorld* world_ = nullptr;  // while in the world
     btRigidBody* body_ = nullptr;
     // Velocities set before the body exists, or kept across a rebuild.
     glm::vec3 pendingVelocity_{0.f};

@@ -123,3 +123,31 @@ TEST_F(FrameOrder, RemovalWaitsForFrameEnd) {
     EXPECT_EQ(at("a.Update"), SIZE_MAX) << "an object on its way out gets no more updates";
     EXPECT_LT(at("b.LateUpdate"), at("a.OnDestroy"));
 }
+
+TEST_F(FrameOrder, FixedStepsPerFrameAreCappedAndTheDropIsLoggedOnce) {
+    JournalSystem sys(j);
+    e.addFixedStepSystem(&sys);
+    auto steps = [&] {
+        return std::count_if(j.begin(), j.end(), [](const std::string& s) { return s.rfind("physics", 0) == 0; });
+    };
+    auto drops = [&] {
+        return std::count_if(e.log().lines().begin(), e.log().lines().end(),
+                             [](const std::string& s) { return s.find("fixed steps; ran") != std::string::npos; });
+    };
+    e.time().timeScale = 100.f;
+    e.frames(3, Time::kMaxFrameUs);
+    EXPECT_EQ(steps(), 3 * Time::kMaxFixedStepsPerFrame);
+    EXPECT_EQ(drops(), 1) << "one line while the frames keep dropping time";
+    EXPECT_EQ(e.time().timeUs, 3 * 100 * Time::kMaxFrameUs) << "game time itself is not dropped";
+
+    // At scale 1 even the longest frame runs every step it is owed.
+    e.time().timeScale = 1.f;
+    j.clear();
+    e.frames(3, Time::kMaxFrameUs);
+    EXPECT_GE(steps(), 3 * Time::kMaxFrameUs / Time::kFixedStepUs);
+    EXPECT_EQ(drops(), 1);
+    e.time().timeScale = 100.f;
+    e.frame(Time::kMaxFrameUs);
+    EXPECT_EQ(drops(), 2) << "a new run of dropped time is logged again";
+    e.removeFixedStepSystem(&sys);
+}

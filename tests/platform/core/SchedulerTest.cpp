@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "support/Probe.h"
 
@@ -102,3 +104,36 @@ TEST_F(Timing, SequenceStopsWhenItsObjectGoesInactive) {
     e.frames(100, 10000);
     EXPECT_EQ(std::count_if(j.begin(), j.end(), [](const std::string& s) { return s.rfind("half", 0) == 0; }), 0);
 }
+
+namespace {
+struct StarvationCase {
+    const char* name;
+    float fastPeriod;  // a repeating call at least as frequent as the frames
+    float slowDelay;   // a one-off call beside it
+};
+void PrintTo(const StarvationCase& c, std::ostream* os) { *os << c.name; }
+
+class Starvation : public test::ProbeScene, public ::testing::WithParamInterface<StarvationCase> {};
+} // namespace
+
+TEST_P(Starvation, EveryDueCallRunsInTime) {
+    const StarvationCase c = GetParam();
+    Probe& fast = probe("fast");
+    Probe& slow = probe("slow");
+    fast.InvokeRepeating("Ping", 0.f, c.fastPeriod);
+    slow.Invoke("Ping", c.slowDelay);
+    const std::int64_t frameUs = 16667;
+    const std::int64_t dueUs = Time::toUs(c.slowDelay);
+    const std::int64_t firstFrameAfter = (dueUs + frameUs - 1) / frameUs * frameUs;
+    e.frames(int(firstFrameAfter / frameUs) + 30, frameUs);
+    const std::string want = "slow.Ping@" + std::to_string(firstFrameAfter);
+    EXPECT_EQ(std::count(j.begin(), j.end(), want), 1) << "the one-off call runs in the first frame it is due";
+    EXPECT_GE(std::count_if(j.begin(), j.end(), [](const std::string& s) { return s.rfind("fast.Ping", 0) == 0; }),
+              int(firstFrameAfter / frameUs))
+        << "the fast call keeps running once a frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShortPeriods, Starvation,
+                         ::testing::Values(StarvationCase{"ten_ms_beside_five_s", 0.01f, 5.f},
+                                           StarvationCase{"zero_beside_tenth_s", 0.f, 0.1f}),
+                         [](const auto& info) { return std::string(info.param.name); });

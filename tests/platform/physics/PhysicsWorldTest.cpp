@@ -323,3 +323,20 @@ TEST(PhysicsDeterminism, TwoEnginesSteppingTheSameSceneAgreeBitForBit) {
     // The pile really moved and settled on the ground.
     EXPECT_LT(pa[2 * 29].y, 1.f + 29.f * 1.1f - 5.f);
 }
+
+TEST_F(Physics, ColliderMovedUnderABodyBecomesPartOfIt) {
+    GameObject& b = ball("Ball", {0.f, 5.f, 0.f});
+    GameObject& plate = e.createObject("Plate", scene);
+    plate.transform().setPosition({3.f, 5.f, 0.f});
+    auto& box = plate.AddComponent<BoxCollider>();
+    steps(1);
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+    const float y = plate.transform().position().y;
+    plate.transform().setParent(&b.transform());
+    steps(10);
+    EXPECT_EQ(box.attachedRigidbody(), b.GetComponent<Rigidbody>());
+    EXPECT_LT(plate.transform().position().y, y - 0.1f) << "it falls with the body it joined";
+    plate.transform().setParent(nullptr);
+    steps(1);
+    EXPECT_EQ(box.attachedRigidbody(), nullptr) << "and is static geometry again once it leaves";
+}
