@@ -23,6 +23,7 @@ struct Value {
     std::string s;
     std::vector<Value> items;                            // Array
     std::vector<std::pair<std::string, Value>> members;  // Object, in file order
+    int line = 0;                                        // where a file holds it; 0 if made in code
 
     static Value null() { return {}; }
     static Value boolean(bool v) { Value x; x.kind = Kind::Bool; x.b = v; return x; }

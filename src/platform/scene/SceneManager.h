@@ -66,11 +66,13 @@ private:
     };
     void request(const ScenePlanEntry& e, bool additive, int framesLater, std::shared_ptr<AsyncLoad> op);
     bool open(const Pending& p, std::string& error);
+    struct Reading;
 
     Engine& engine_;
     std::vector<ScenePlanEntry> plan_;
     std::vector<Pending> pending_;
     std::map<std::string, std::unique_ptr<Scene>> templates_;
+    std::vector<std::pair<std::string, std::string>> reading_;  // files being read: resolved path, as named
 };
 
 } // namespace cl

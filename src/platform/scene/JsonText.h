@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/core/Value.h"
+
+namespace cl {
+
+// Deeper nesting than this is refused: no scene needs it, and the reader and every walk over
+// the tree recurse.
+constexpr int kMaxJsonDepth = 128;
+
+// Where and why a text is not JSON (line and column from 1).
+struct JsonError {
+    int line = 0;
+    int column = 0;
+    std::string what;
+    std::string text() const;  // "line 3, column 7: expected ':'"
+};
+
+// Parses JSON text straight into a value tree; every value records its line. Refuses numbers
+// beyond the range of a double, nesting deeper than kMaxJsonDepth, invalid UTF-8, repeated keys
+// and anything after the value.
+bool parseJson(std::string_view text, Value& out, JsonError& error);
+
+} // namespace cl
