@@ -194,14 +194,11 @@ private:
         double d = 0;
         auto [at, ec] = std::from_chars(start, p_, d);
         if (ec == std::errc::result_out_of_range) {
-            // Underflow towards zero is harmless; overflow is not a number a scene can mean.
-            if (decimalExponent(start, p_) > 0) {
-                const char* keep = p_;
-                p_ = start;
-                return fail("number " + std::string(start, size_t(keep - start)) + " is beyond the range of a double");
-            }
-            d = 0;
-        } else if (ec != std::errc() || at != p_ || !std::isfinite(d)) {
+            // Kept as an infinity for the reader to refuse where it knows the object and field;
+            // underflow is harmless and reads as zero.
+            d = decimalExponent(start, p_) > 0 ? HUGE_VAL : 0.0;
+            if (*start == '-') d = -d;
+        } else if (ec != std::errc() || at != p_) {
             p_ = start;
             return fail("invalid number");
         }

@@ -18,9 +18,10 @@ struct JsonError {
     std::string text() const;  // "line 3, column 7: expected ':'"
 };
 
-// Parses JSON text straight into a value tree; every value records its line. Refuses numbers
-// beyond the range of a double, nesting deeper than kMaxJsonDepth, invalid UTF-8, repeated keys
-// and anything after the value.
+// Parses JSON text straight into a value tree; every value records its line. Refuses nesting
+// deeper than kMaxJsonDepth, invalid UTF-8, repeated keys and anything after the value. A number
+// beyond the range of a double reads as an infinity, which every number decoder refuses with
+// the object and field at hand.
 bool parseJson(std::string_view text, Value& out, JsonError& error);
 
 } // namespace cl

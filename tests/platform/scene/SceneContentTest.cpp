@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/ContentPath.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+#include "support/Probe.h"
+
+using namespace cl;
+namespace fs = std::filesystem;
+
+namespace {
+// A content folder of its own per test, with a file outside it to reach for.
+class SceneContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base = ::testing::TempDir() + "scene_content_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(base);
+        root = base + "/content";
+        fs::create_directories(root + "/templates");
+        fs::create_directories(root + "/scenes");
+        write(base + "/secret.json", R"({"objects": [{"id": "secret"}]})");
+        EngineConfig cfg;
+        cfg.contentRoot = root;
+        e = std::make_unique<Engine>(cfg);
+        e->log().setEcho(false);
+        test::registerTestTypes(e->types());
+    }
+    static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    // Opens content/scenes/<name> at once; the error is kept.
+    bool open(const std::string& name, const std::string& text) {
+        write(root + "/scenes/" + name, text);
+        error.clear();
+        return e->scenes().openNow(root + "/scenes/" + name, false, -1, error);
+    }
+    static std::string usesTemplate(const std::string& path) {
+        return R"({"objects": [{"id": "user", "template": ")" + path + R"("}]})";
+    }
+    std::string base, root, error;
+    std::unique_ptr<Engine> e;
+};
+} // namespace
+
+TEST_F(SceneContent, ANumberBeyondADoubleIsALoadErrorNamingFileLineObjectAndField) {
+    write(root + "/templates/far.json", "{\"objects\": [{\"id\": \"far\",\n \"position\": [0, 1e309, 0]}]}");
+    struct Case {
+        std::string text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"{\"objects\": [\n{\"id\": \"gc\", \"components\": [{\"type\": \"Probe\", \"fields\": {\n \"ratio\": 1e309}}]}]}",
+         "level.json:3: object 'gc': Probe.ratio: number 1e309 or above is beyond the range of a float"},
+        {"{\"objects\": [{\"id\": \"gc\",\n \"position\": [-1e309, 0, 0]}]}",
+         "level.json:2: object 'gc': 'position': item 0: number -1e309 or below is beyond the range of a float"},
+        {"{\"objects\": [{\"id\": \"gc\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"onPoke\": [\n"
+         "{\"target\": {\"ref\": \"gc\"}, \"component\": \"Probe\", \"op\": \"SetRatio\", \"arg\": 1e39}]}}]}]}",
+         "object 'gc': Probe.onPoke: "},
+        {usesTemplate("templates/far.json"), "level.json:1: object 'user': template 'templates/far.json': "},
+        {usesTemplate("templates/far.json"), "far.json:2: object 'far': 'position': item 1: number 1e309 or above"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(open("level.json", c.text)) << c.text;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+    // Loaded at run time: refused with a log line, the open scene kept.
+    ASSERT_TRUE(open("good.json", R"({"objects": [{"id": "keep"}]})")) << error;
+    e->scenes().LoadSceneFile(root + "/scenes/level.json");
+    e->frames(2, 16667);
+    EXPECT_NE(e->findPath("keep"), nullptr);
+    ASSERT_FALSE(e->log().lines().empty());
+    EXPECT_NE(e->log().lines().back().find("number 1e309 or above"), std::string::npos) << e->log().lines().back();
+}
+
+TEST_F(SceneContent, ATemplateCycleIsNamedInsteadOfOverflowingTheStack) {
+    write(root + "/templates/self.json", usesTemplate("templates/self.json"));
+    write(root + "/templates/a.json", usesTemplate("templates/b.json"));
+    write(root + "/templates/b.json", usesTemplate("templates/./a.json"));
+    write(root + "/templates/field.json", R"({"objects": [{"id": "t", "components": [{"type": "Probe", "fields":
+        {"other": {"template": "templates/field.json"}}}]}]})");
+    struct Case {
+        std::string text;
+        const char* chain;
+    };
+    const Case cases[] = {
+        {usesTemplate("templates/self.json"), "template cycle: templates/self.json -> templates/self.json"},
+        {usesTemplate("templates/a.json"), "template cycle: templates/a.json -> templates/b.json -> templates/./a.json"},
+        {usesTemplate("templates/field.json"), "Probe.other: template 'templates/field.json': template cycle: "
+                                               "templates/field.json -> templates/field.json"},
+        {R"({"objects": [{"id": "me", "template": "scenes/level.json"}]})", "scenes/level.json -> scenes/level.json"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(open("level.json", c.text)) << c.text;
+        EXPECT_NE(error.find(c.chain), std::string::npos) << error;
+        EXPECT_NE(error.find("object '"), std::string::npos) << error;
+    }
+    // The same template twice, side by side, is no cycle.
+    write(root + "/templates/leaf.json", R"({"objects": [{"id": "leaf"}]})");
+    EXPECT_TRUE(open("twice.json", R"({"objects": [{"id": "x", "template": "templates/leaf.json"},
+        {"id": "y", "template": "templates/leaf.json"}]})"))
+        << error;
+}
+
+TEST_F(SceneContent, ContentPathsStayInsideTheContentFolder) {
+    fs::create_symlink(base + "/secret.json", root + "/templates/link_out.json");
+    fs::create_symlink("/dev/zero", root + "/templates/zero.json");
+    write(root + "/templates/inner.json", R"({"objects": [{"id": "inner"}]})");
+    fs::create_symlink(root + "/templates/inner.json", root + "/templates/link_in.json");
+    fs::create_directories(root + "/templates/folder.json");
+    {
+        std::ofstream(root + "/templates/huge.json");
+        fs::resize_file(root + "/templates/huge.json", kMaxContentFileBytes + 1);  // sparse: costs no disk
+    }
+    struct Case {
+        std::string path;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {base + "/secret.json", "an absolute path"},
+        {"../secret.json", "'..' may not lead out of content/"},
+        {"templates/../../secret.json", "'..' may not lead out of content/"},
+        {"templates/link_out.json", "leads out of content/"},
+        {"templates/zero.json", "leads out of content/"},
+        {"templates/folder.json", "not a regular file"},
+        {"templates/huge.json", "larger than 64 MB"},
+        {"templates/none.json", "no such file"},
+        {"templates\\\\inner.json", "write '/' between folders"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(open("level.json", usesTemplate(c.path))) << c.path;
+        EXPECT_NE(error.find("level.json:1: object 'user': template '"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.path << ": " << error;
+    }
+    EXPECT_TRUE(open("level.json", usesTemplate("templates/link_in.json"))) << "a link within content/ is fine: " << error;
+    // A plan read from content/ is held to the same form.
+    write(root + "/scenes/plan.json", R"([{"index": 0, "name": "0_Start", "file": "../secret.json"}])");
+    std::string err;
+    EXPECT_FALSE(e->scenes().loadPlan(root + "/scenes/plan.json", err));
+    EXPECT_NE(err.find("plan.json:1: entry 0: '../secret.json': '..' may not lead out of content/"), std::string::npos)
+        << err;
+}
+
+TEST_F(SceneContent, SoundClipsAreConfinedToo) {
+    AudioDevice& audio = AudioDevice::install(*e, AudioDevice::Mode::Silent);
+    fs::create_directories(root + "/sounds");
+    fs::copy_file(std::string(COACHLINE_SOURCE_DIR) + "/content/sounds/horn.wav", base + "/horn.wav");
+    fs::create_symlink(base + "/horn.wav", root + "/sounds/out.wav");
+    for (const std::string& path : {base + "/horn.wav", std::string("../horn.wav"), std::string("sounds/out.wav")}) {
+        std::string err;
+        EXPECT_FALSE(audio.clip(path, err)) << path;
+        EXPECT_NE(err.find("'" + path + "'"), std::string::npos) << err;
+    }
+}
