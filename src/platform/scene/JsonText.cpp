@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 #include <cmath>
 #include <unordered_set>
 
@@ -87,19 +89,25 @@ private:
         return buf;
     }
 
+    // Members and items are gathered on a stack shared by every level and moved into a vector of
+    // the exact size at the end: no regrowth, one allocation per object or list.
+    std::vector<std::pair<std::string, Value>> memberStack_;
+    std::vector<Value> itemStack_;
+
     bool object(Value& out, int depth) {
         if (depth > kMaxJsonDepth) return fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         out.kind = Value::Kind::Object;
-        std::unordered_set<std::string> seen;
         ++p_;
         skipSpace();
         if (p_ != end_ && *p_ == '}') return ++p_, true;
+        const size_t base = memberStack_.size();
+        std::unordered_set<std::string> seen;
         while (true) {
             if (p_ == end_ || *p_ != '"') return fail("expected a key in double quotes");
             std::string key;
             const char* keyAt = p_;
             if (!string(key)) return false;
-            if (repeated(out, key, seen)) {
+            if (repeated(memberStack_, base, key, seen)) {
                 p_ = keyAt;
                 return fail("key '" + key + "' given twice");
             }
@@ -107,8 +115,10 @@ private:
             if (p_ == end_ || *p_ != ':') return fail("expected ':' after a key");
             ++p_;
             skipSpace();
-            out.members.emplace_back(std::move(key), Value{});
-            if (!value(out.members.back().second, depth)) return false;
+            // Into a local first: a nested level may grow the stack and move its elements.
+            Value v;
+            if (!value(v, depth)) return false;
+            memberStack_.emplace_back(std::move(key), std::move(v));
             skipSpace();
             if (p_ == end_) return fail("unexpected end of text; expected ',' or '}'");
             if (*p_ == ',') {
@@ -116,20 +126,25 @@ private:
                 skipSpace();
                 continue;
             }
-            if (*p_ == '}') return ++p_, true;
-            return fail("expected ',' or '}'");
+            if (*p_ != '}') return fail("expected ',' or '}'");
+            ++p_;
+            out.members.reserve(memberStack_.size() - base);
+            std::move(memberStack_.begin() + std::ptrdiff_t(base), memberStack_.end(), std::back_inserter(out.members));
+            memberStack_.resize(base);
+            return true;
         }
     }
 
     // Linear for the small objects scene files hold; hashed past that so a huge one stays linear.
-    static bool repeated(const Value& o, const std::string& key, std::unordered_set<std::string>& seen) {
-        if (o.members.size() < 16) {
-            for (const auto& m : o.members)
-                if (m.first == key) return true;
+    static bool repeated(const std::vector<std::pair<std::string, Value>>& stack, size_t base, const std::string& key,
+                         std::unordered_set<std::string>& seen) {
+        if (stack.size() - base < 16) {
+            for (size_t n = base; n < stack.size(); ++n)
+                if (stack[n].first == key) return true;
             return false;
         }
         if (seen.empty())
-            for (const auto& m : o.members) seen.insert(m.first);
+            for (size_t n = base; n < stack.size(); ++n) seen.insert(stack[n].first);
         return !seen.insert(key).second;
     }
 
@@ -139,9 +154,11 @@ private:
         ++p_;
         skipSpace();
         if (p_ != end_ && *p_ == ']') return ++p_, true;
+        const size_t base = itemStack_.size();
         while (true) {
-            out.items.emplace_back();
-            if (!value(out.items.back(), depth)) return false;
+            Value v;
+            if (!value(v, depth)) return false;
+            itemStack_.push_back(std::move(v));
             skipSpace();
             if (p_ == end_) return fail("unexpected end of text; expected ',' or ']'");
             if (*p_ == ',') {
@@ -149,8 +166,12 @@ private:
                 skipSpace();
                 continue;
             }
-            if (*p_ == ']') return ++p_, true;
-            return fail("expected ',' or ']'");
+            if (*p_ != ']') return fail("expected ',' or ']'");
+            ++p_;
+            out.items.reserve(itemStack_.size() - base);
+            std::move(itemStack_.begin() + std::ptrdiff_t(base), itemStack_.end(), std::back_inserter(out.items));
+            itemStack_.resize(base);
+            return true;
         }
     }
 

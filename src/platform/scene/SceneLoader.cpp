@@ -15,6 +15,33 @@ namespace cl {
 
 namespace {
 
+// The keys of one object entry, found in one pass.
+struct ObjectKeys {
+    const Value *id = nullptr, *name = nullptr, *tag = nullptr, *active = nullptr, *parent = nullptr,
+                *position = nullptr, *rotation = nullptr, *scale = nullptr, *components = nullptr, *templ = nullptr;
+
+    // The first member that is no key of an object, or null.
+    const std::pair<std::string, Value>* take(const Value& o) {
+        const std::pair<std::string, Value>* unknown = nullptr;
+        for (const auto& m : o.members) {
+            const std::string_view k = m.first;
+            const Value* v = &m.second;
+            if (k == "id") id = v;
+            else if (k == "name") name = v;
+            else if (k == "tag") tag = v;
+            else if (k == "active") active = v;
+            else if (k == "parent") parent = v;
+            else if (k == "position") position = v;
+            else if (k == "rotation") rotation = v;
+            else if (k == "scale") scale = v;
+            else if (k == "components") components = v;
+            else if (k == "template") templ = v;
+            else if (k != "comment" && !unknown) unknown = &m;
+        }
+        return unknown;
+    }
+};
+
 struct Reader {
     Engine& engine;
     const std::string& file;
@@ -29,8 +56,7 @@ struct Reader {
         return false;
     }
 
-    bool vec3(const Value& o, const char* key, glm::vec3& out, const std::string& id) {
-        const Value* v = o.find(key);
+    bool vec3(const Value* v, const char* key, glm::vec3& out, const std::string& id) {
         if (!v) return true;
         std::string err = decodeFloats(*v, &out[0], 3);
         return err.empty() || fail(v, id, std::string("'") + key + "': " + err);
@@ -45,7 +71,7 @@ struct Reader {
 
         std::unordered_map<std::string_view, GameObject*> byId;
         byId.reserve(objs->items.size());
-        std::vector<std::pair<const Value*, GameObject*>> made;
+        std::vector<std::pair<ObjectKeys, GameObject*>> made;
         made.reserve(objs->items.size());
         LoadContext ctx;
         ctx.engine = &engine;
@@ -56,22 +82,18 @@ struct Reader {
         };
         ctx.templ = [&](const std::string& path, std::string& err) { return engine.scenes().templateRoot(path, err); };
 
-        static const char* kObjectKeys[] = {"id", "name", "tag", "active", "parent", "position", "rotation",
-                                            "scale", "components", "template", "comment"};
         // Pass 1: objects and their components.
         for (const Value& o : objs->items) {
             if (o.kind != Value::Kind::Object) return fail(&o, "", "every entry of \"objects\" must be an object");
-            const Value* idv = o.find("id");
-            if (!idv || idv->kind != Value::Kind::String || idv->s.empty())
+            ObjectKeys k;
+            const std::pair<std::string, Value>* unknown = k.take(o);
+            if (!k.id || k.id->kind != Value::Kind::String || k.id->s.empty())
                 return fail(&o, "", "an object without a text \"id\"");
-            const std::string& id = idv->s;
-            for (const auto& [key, v] : o.members)
-                if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
-                    return fail(&v, id, "unknown key '" + key + "'");
-            if (byId.count(id)) return fail(idv, id, "id used twice");
+            const std::string& id = k.id->s;
+            if (unknown) return fail(&unknown->second, id, "unknown key '" + unknown->first + "'");
+            if (byId.count(id)) return fail(k.id, id, "id used twice");
             GameObject* g = nullptr;
-            const Value* t = o.find("template");
-            if (t) {
+            if (const Value* t = k.templ) {
                 if (t->kind != Value::Kind::String) return fail(t, id, "'template' must be a file name");
                 std::string err;
                 GameObject* root = engine.scenes().templateRoot(t->s, err);
@@ -80,30 +102,32 @@ struct Reader {
             } else {
                 g = &engine.createObject(id, &scene);
             }
-            if (const Value* n = o.find("name")) {
+            if (const Value* n = k.name) {
                 if (n->kind != Value::Kind::String) return fail(n, id, "'name' must be a text");
                 g->setName(n->s);
-            } else if (!t) {
-                g->setName(id);
             }
-            if (const Value* tg = o.find("tag")) {
+            if (const Value* tg = k.tag) {
                 if (tg->kind != Value::Kind::String) return fail(tg, id, "'tag' must be a text");
                 g->setTag(tg->s);
             }
-            if (const Value* a = o.find("active")) {
+            if (const Value* a = k.active) {
                 if (a->kind != Value::Kind::Bool) return fail(a, id, "'active' must be true or false");
                 g->SetActive(a->b);
             }
-            glm::vec3 p = g->transform().localPosition(), sc = g->transform().localScale();
-            glm::vec3 r = g->transform().localEulerAngles();
-            if (!vec3(o, "position", p, id) || !vec3(o, "rotation", r, id) || !vec3(o, "scale", sc, id)) return false;
-            g->transform().setLocalPosition(p);
-            if (o.find("rotation")) g->transform().setLocalRotation(quatFromEulerDegrees(r));
-            g->transform().setLocalScale(sc);
+            if (k.position || k.rotation || k.scale) {
+                Transform& tf = g->transform();
+                glm::vec3 p = tf.localPosition(), sc = tf.localScale(), r{0.f};
+                if (!vec3(k.position, "position", p, id) || !vec3(k.rotation, "rotation", r, id) ||
+                    !vec3(k.scale, "scale", sc, id))
+                    return false;
+                tf.setLocalPosition(p);
+                if (k.rotation) tf.setLocalRotation(quatFromEulerDegrees(r));
+                tf.setLocalScale(sc);
+            }
             byId.emplace(id, g);
-            made.emplace_back(&o, g);
+            made.emplace_back(k, g);
 
-            if (const Value* cs = o.find("components")) {
+            if (const Value* cs = k.components) {
                 if (cs->kind != Value::Kind::Array) return fail(cs, id, "'components' must be a list");
                 for (const Value& c : cs->items) {
                     const Value* tv = c.kind == Value::Kind::Object ? c.find("type") : nullptr;
@@ -118,10 +142,10 @@ struct Reader {
             }
         }
         // Parents, once every object exists.
-        for (auto& [o, g] : made) {
-            const Value* p = o->find("parent");
+        for (auto& [k, g] : made) {
+            const Value* p = k.parent;
             if (!p || p->kind == Value::Kind::Null) continue;
-            const std::string& id = o->find("id")->s;
+            const std::string& id = k.id->s;
             if (p->kind != Value::Kind::String) return fail(p, id, "'parent' must be an object id");
             auto f = byId.find(p->s);
             if (f == byId.end()) return fail(p, id, "parent '" + p->s + "' is not in this file");
@@ -130,10 +154,10 @@ struct Reader {
             if (g->parent() != f->second) return fail(p, id, "parent '" + p->s + "' would make a cycle");
         }
         // Pass 2: fields, with every id known.
-        for (auto& [o, g] : made) {
-            const Value* cs = o->find("components");
+        for (auto& [k, g] : made) {
+            const Value* cs = k.components;
             if (!cs) continue;
-            const std::string& id = o->find("id")->s;
+            const std::string& id = k.id->s;
             const size_t first = g->components().size() - cs->items.size();
             size_t n = 0;
             for (const Value& c : cs->items) {
