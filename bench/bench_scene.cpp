@@ -80,7 +80,7 @@ static void BM_ReadScene(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadScene)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// The signalling level read from its file, as a level load does: `cold` reads the vehicle
+// The park level (twelve vehicle templates to choose from) read from its file, as a level load does: `cold` reads the vehicle
 // templates too (the first load of a session), warm finds them read already.
 static void levelRead(benchmark::State& state, bool cold) {
     Settings s;
@@ -97,7 +97,7 @@ static void levelRead(benchmark::State& state, bool cold) {
         if (!session->start(err)) state.SkipWithError(err.c_str());
     };
     start();
-    const std::string file = contentRoot() + "/scenes/level_signalling.json";
+    const std::string file = contentRoot() + "/scenes/level_park.json";
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();

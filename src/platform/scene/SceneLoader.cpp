@@ -80,7 +80,7 @@ struct Reader {
             auto f = byId.find(id);
             return f == byId.end() ? nullptr : f->second;
         };
-        ctx.templ = [&](const std::string& path, std::string& err) { return engine.scenes().templateRoot(path, err); };
+        ctx.templ = [&](const std::string& path, std::string& err) { return engine.scenes().templateStandIn(path, err); };
 
         // Pass 1: objects and their components.
         for (const Value& o : objs->items) {

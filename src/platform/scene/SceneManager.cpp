@@ -201,6 +201,26 @@ GameObject* SceneManager::templateRoot(const std::string& path, std::string& err
     return it->second->roots().front();
 }
 
+GameObject* SceneManager::templateStandIn(const std::string& path, std::string& error) {
+    if (auto it = standInByPath_.find(path); it != standInByPath_.end()) return it->second;
+    std::string file;
+    if (!resolveContentPath(engine_.config().contentRoot, path, file, error)) return nullptr;
+    if (!standIns_) standIns_ = std::make_unique<Scene>("template stand-ins", -1, "");
+    GameObject& o = engine_.createObject(path, standIns_.get());
+    standInByPath_.emplace(path, &o);
+    standInPath_.emplace(&o, path);
+    return &o;
+}
+
+const GameObject* SceneManager::copySource(const GameObject& o) {
+    auto it = standInPath_.find(&o);
+    if (it == standInPath_.end()) return &o;
+    std::string error;
+    if (GameObject* root = templateRoot(it->second, error)) return root;
+    engine_.log().line("template '" + it->second + "' cannot be copied: " + error);
+    return &o;
+}
+
 int SceneManager::activeSceneIndex() const {
     Scene* s = const_cast<Engine&>(engine_).activeScenePtr();
     return s ? s->buildIndex() : -1;

@@ -88,8 +88,6 @@ TEST_F(SceneContent, ATemplateCycleIsNamedInsteadOfOverflowingTheStack) {
     const Case cases[] = {
         {usesTemplate("templates/self.json"), "template cycle: templates/self.json -> templates/self.json"},
         {usesTemplate("templates/a.json"), "template cycle: templates/a.json -> templates/b.json -> templates/./a.json"},
-        {usesTemplate("templates/field.json"), "Probe.other: template 'templates/field.json': template cycle: "
-                                               "templates/field.json -> templates/field.json"},
         {R"({"objects": [{"id": "me", "template": "scenes/level.json"}]})", "scenes/level.json -> scenes/level.json"},
     };
     for (const Case& c : cases) {
@@ -97,6 +95,13 @@ TEST_F(SceneContent, ATemplateCycleIsNamedInsteadOfOverflowingTheStack) {
         EXPECT_NE(error.find(c.chain), std::string::npos) << error;
         EXPECT_NE(error.find("object '"), std::string::npos) << error;
     }
+    // A field naming its own file is read at the first copy and points at itself: no cycle.
+    ASSERT_TRUE(open("ok.json", usesTemplate("templates/field.json"))) << error;
+    GameObject* copy = e->findPath("t");
+    ASSERT_NE(copy, nullptr);
+    GameObject* again = &e->instantiate(*copy->GetComponent<test::Probe>()->other);
+    EXPECT_EQ(again->name(), "t");
+    EXPECT_EQ(again->GetComponent<test::Probe>()->other.get(), copy->GetComponent<test::Probe>()->other.get());
     // The same template twice, side by side, is no cycle.
     write(root + "/templates/leaf.json", R"({"objects": [{"id": "leaf"}]})");
     EXPECT_TRUE(open("twice.json", R"({"objects": [{"id": "x", "template": "templates/leaf.json"},
@@ -153,4 +158,34 @@ TEST_F(SceneContent, SoundClipsAreConfinedToo) {
         EXPECT_FALSE(audio.clip(path, err)) << path;
         EXPECT_NE(err.find("'" + path + "'"), std::string::npos) << err;
     }
+}
+
+TEST_F(SceneContent, ATemplateNamedByAFieldIsReadAtItsFirstCopy) {
+    write(root + "/templates/good.json", R"({"objects": [{"id": "g", "name": "Good"}, {"id": "w", "name": "Wheel", "parent": "g"}]})");
+    write(root + "/templates/broken.json", R"({"objects": [{"id": "b",, ]})");
+    const auto field = [](const std::string& id, const std::string& path) {
+        return R"({"id": ")" + id + R"(", "components": [{"type": "Probe", "fields": {"other": {"template": ")" + path +
+               R"("}}}]})";
+    };
+    EXPECT_FALSE(open("level.json", "{\"objects\": [" + field("a", "templates/none.json") + "]}"));
+    EXPECT_NE(error.find("object 'a': Probe.other: template 'templates/none.json': 'templates/none.json': no such file"),
+              std::string::npos)
+        << error;
+    ASSERT_TRUE(open("level.json", "{\"objects\": [" + field("a", "templates/good.json") + ", " +
+                                       field("b", "templates/broken.json") + ", " + field("c", "templates/good.json") + "]}"))
+        << "a template no one copies is not read: " << error;
+    auto other = [&](const char* id) { return e->findPath(id)->GetComponent<test::Probe>()->other.get(); };
+    EXPECT_EQ(other("a"), other("c")) << "one stand-in per file";
+
+    GameObject& car = e->instantiate(*other("a"));
+    EXPECT_EQ(car.name(), "Good");
+    EXPECT_NE(car.findChild("Wheel"), nullptr);
+    EXPECT_NE(e->instantiate(*other("c")).findChild("Wheel"), nullptr);
+
+    GameObject& empty = e->instantiate(*other("b"));
+    EXPECT_TRUE(empty.components().empty());
+    ASSERT_FALSE(e->log().lines().empty());
+    EXPECT_NE(e->log().lines().back().find("template 'templates/broken.json' cannot be copied: "), std::string::npos)
+        << e->log().lines().back();
+    EXPECT_NE(e->log().lines().back().find("broken.json:1: syntax error"), std::string::npos);
 }
