@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Codec.h"
 #include "platform/core/ContentPath.h"
@@ -18,7 +19,8 @@ namespace {
 // The keys of one object entry, found in one pass.
 struct ObjectKeys {
     const Value *id = nullptr, *name = nullptr, *tag = nullptr, *active = nullptr, *parent = nullptr,
-                *position = nullptr, *rotation = nullptr, *scale = nullptr, *components = nullptr, *templ = nullptr;
+                *position = nullptr, *rotation = nullptr, *scale = nullptr, *components = nullptr, *templ = nullptr,
+                *overrides = nullptr;
 
     // The first member that is no key of an object, or null.
     const std::pair<std::string, Value>* take(const Value& o) {
@@ -36,6 +38,7 @@ struct ObjectKeys {
             else if (k == "scale") scale = v;
             else if (k == "components") components = v;
             else if (k == "template") templ = v;
+            else if (k == "override") overrides = v;
             else if (k != "comment" && !unknown) unknown = &m;
         }
         return unknown;
@@ -62,6 +65,59 @@ struct Reader {
         return err.empty() || fail(v, id, std::string("'") + key + "': " + err);
     }
 
+    // "enabled" and "fields" of a component entry (one the file adds, or an override).
+    bool apply(const Value& entry, Component& comp, const std::string& id, const std::string& where, LoadContext& ctx) {
+        const TypeInfo& info = *comp.typeInfo();
+        if (const Value* en = entry.find("enabled")) {
+            if (en->kind != Value::Kind::Bool) return fail(en, id, where + info.name + ": 'enabled' must be true or false");
+            comp.setEnabled(en->b);
+        }
+        const Value* fields = entry.find("fields");
+        if (!fields) return true;
+        if (fields->kind != Value::Kind::Object) return fail(fields, id, where + info.name + ": 'fields' must be an object");
+        for (const auto& [key, v] : fields->members) {
+            const FieldInfo* f = info.field(key);
+            if (!f) return fail(&v, id, where + info.name + ": unknown field '" + key + "'");
+            std::string err = f->set(info.self(&comp), v, ctx);
+            if (!err.empty()) return fail(&v, id, where + info.name + "." + key + ": " + err);
+        }
+        return true;
+    }
+
+    // A template copy's "override": [{"path": "HUD/Timer", "type": "Text", "enabled": ..., "fields": {...}},
+    // {"path": "HUD/Pause", "active": false}]; without "path" the copy's root.
+    bool override(const Value& list, GameObject& copy, const std::string& id, LoadContext& ctx) {
+        if (list.kind != Value::Kind::Array) return fail(&list, id, "'override' must be a list");
+        for (const Value& o : list.items) {
+            if (o.kind != Value::Kind::Object) return fail(&o, id, "every entry of 'override' must be an object");
+            const Value *path = nullptr, *type = nullptr, *active = nullptr;
+            for (const auto& [key, v] : o.members) {
+                if (key == "path") path = &v;
+                else if (key == "type") type = &v;
+                else if (key == "active") active = &v;
+                else if (key != "enabled" && key != "fields" && key != "comment")
+                    return fail(&v, id, "override: unknown key '" + key + "'");
+            }
+            if (path && path->kind != Value::Kind::String) return fail(path, id, "override: 'path' must be a text");
+            const std::string where = "override '" + (path ? path->s : std::string()) + "': ";
+            GameObject* target = path && !path->s.empty() ? copy.findChild(path->s) : &copy;
+            if (!target) return fail(path, id, where + "no such object inside the copy");
+            if (active) {
+                if (active->kind != Value::Kind::Bool) return fail(active, id, where + "'active' must be true or false");
+                target->SetActive(active->b);
+            }
+            if (!type) {
+                if (o.find("fields") || o.find("enabled")) return fail(&o, id, where + "'fields' need the component's \"type\"");
+                continue;
+            }
+            if (type->kind != Value::Kind::String) return fail(type, id, where + "'type' must be a text");
+            Component* comp = target->GetComponentByTypeName(type->s);
+            if (!comp) return fail(type, id, where + "the object has no " + type->s);
+            if (!apply(o, *comp, id, where, ctx)) return false;
+        }
+        return true;
+    }
+
     bool read(const Value& doc) {
         if (doc.kind != Value::Kind::Object) return fail(&doc, "", "expected an object with \"objects\"");
         for (const auto& [key, v] : doc.members)
@@ -76,10 +132,15 @@ struct Reader {
         LoadContext ctx;
         ctx.engine = &engine;
         ctx.file = file;
-        ctx.object = [&](const std::string& id) -> GameObject* {
-            auto f = byId.find(id);
-            return f == byId.end() ? nullptr : f->second;
+        std::unordered_set<std::string_view> copies;  // ids of template copies
+        // An id of the file, or "copy/child/..." for an object inside a template copy.
+        auto lookup = [&](std::string_view ref) -> GameObject* {
+            if (auto f = byId.find(ref); f != byId.end()) return f->second;
+            const size_t slash = ref.find('/');
+            if (slash == std::string_view::npos || !copies.count(ref.substr(0, slash))) return nullptr;
+            return byId.at(ref.substr(0, slash))->findChild(ref.substr(slash + 1));
         };
+        ctx.object = [&](const std::string& id) { return lookup(id); };
         ctx.templ = [&](const std::string& path, std::string& err) { return engine.scenes().templateStandIn(path, err); };
 
         // Pass 1: objects and their components.
@@ -92,6 +153,7 @@ struct Reader {
             const std::string& id = k.id->s;
             if (unknown) return fail(&unknown->second, id, "unknown key '" + unknown->first + "'");
             if (byId.count(id)) return fail(k.id, id, "id used twice");
+            if (k.overrides && !k.templ) return fail(k.overrides, id, "'override' is for a template copy");
             GameObject* g = nullptr;
             if (const Value* t = k.templ) {
                 if (t->kind != Value::Kind::String) return fail(t, id, "'template' must be a file name");
@@ -125,6 +187,7 @@ struct Reader {
                 tf.setLocalScale(sc);
             }
             byId.emplace(id, g);
+            if (k.templ) copies.insert(id);
             made.emplace_back(k, g);
 
             if (const Value* cs = k.components) {
@@ -147,36 +210,21 @@ struct Reader {
             if (!p || p->kind == Value::Kind::Null) continue;
             const std::string& id = k.id->s;
             if (p->kind != Value::Kind::String) return fail(p, id, "'parent' must be an object id");
-            auto f = byId.find(p->s);
-            if (f == byId.end()) return fail(p, id, "parent '" + p->s + "' is not in this file");
-            if (f->second == g) return fail(p, id, "an object cannot be its own parent");
-            g->transform().setParent(&f->second->transform(), false);
-            if (g->parent() != f->second) return fail(p, id, "parent '" + p->s + "' would make a cycle");
+            GameObject* parent = lookup(p->s);
+            if (!parent) return fail(p, id, "parent '" + p->s + "' is not in this file");
+            if (parent == g) return fail(p, id, "an object cannot be its own parent");
+            g->transform().setParent(&parent->transform(), false);
+            if (g->parent() != parent) return fail(p, id, "parent '" + p->s + "' would make a cycle");
         }
         // Pass 2: fields, with every id known.
         for (auto& [k, g] : made) {
-            const Value* cs = k.components;
-            if (!cs) continue;
             const std::string& id = k.id->s;
-            const size_t first = g->components().size() - cs->items.size();
-            size_t n = 0;
-            for (const Value& c : cs->items) {
-                Component* comp = g->components()[first + n++].get();
-                const TypeInfo& info = *comp->typeInfo();
-                if (const Value* en = c.find("enabled")) {
-                    if (en->kind != Value::Kind::Bool) return fail(en, id, info.name + ": 'enabled' must be true or false");
-                    comp->setEnabled(en->b);
-                }
-                const Value* fields = c.find("fields");
-                if (!fields) continue;
-                if (fields->kind != Value::Kind::Object) return fail(fields, id, info.name + ": 'fields' must be an object");
-                for (const auto& [key, v] : fields->members) {
-                    const FieldInfo* f = info.field(key);
-                    if (!f) return fail(&v, id, info.name + ": unknown field '" + key + "'");
-                    std::string err = f->set(info.self(comp), v, ctx);
-                    if (!err.empty()) return fail(&v, id, info.name + "." + key + ": " + err);
-                }
+            if (const Value* cs = k.components) {
+                const size_t first = g->components().size() - cs->items.size();
+                for (size_t n = 0; n < cs->items.size(); ++n)
+                    if (!apply(cs->items[n], *g->components()[first + n], id, "", ctx)) return false;
             }
+            if (k.overrides && !override(*k.overrides, *g, id, ctx)) return false;
         }
         return true;
     }

@@ -189,3 +189,75 @@ TEST_F(SceneContent, ATemplateNamedByAFieldIsReadAtItsFirstCopy) {
         << e->log().lines().back();
     EXPECT_NE(e->log().lines().back().find("broken.json:1: syntax error"), std::string::npos);
 }
+
+namespace {
+// A kit: a root with a probe, and a HUD with a timer and a pause panel.
+const char* kKit = R"({"objects": [
+  {"id": "kit", "name": "Kit", "components": [{"type": "Probe", "fields": {"number": 1, "ratio": 0.5}}]},
+  {"id": "hud", "name": "HUD", "parent": "kit"},
+  {"id": "timer", "name": "Timer", "parent": "hud", "components": [{"type": "Probe", "fields": {"text": "0"}}]},
+  {"id": "pause", "name": "Pause", "parent": "hud"}]})";
+} // namespace
+
+TEST_F(SceneContent, ATemplateCopyOverridesFieldsAndGainsComponentsAndChildren) {
+    write(root + "/templates/kit.json", kKit);
+    ASSERT_TRUE(open("level.json", R"({"objects": [
+      {"id": "level", "template": "templates/kit.json",
+       "components": [{"type": "Probe", "fields": {"number": 9}}],
+       "override": [
+         {"type": "Probe", "fields": {"number": 5, "other": {"ref": "extra"}}},
+         {"path": "HUD/Timer", "type": "Probe", "enabled": false, "fields": {"text": "90"}},
+         {"path": "HUD/Pause", "active": false}]},
+      {"id": "extra", "name": "Extra", "parent": "level/HUD",
+       "components": [{"type": "Probe", "fields": {"other": {"ref": "level/HUD/Timer"}}}]}]})"))
+        << error;
+    GameObject* kit = e->findPath("Kit");
+    ASSERT_NE(kit, nullptr);
+    ASSERT_EQ(kit->components().size(), 2u);  // the kit's probe and the added one
+    auto* own = kit->GetComponent<test::Probe>();
+    EXPECT_EQ(own->number, 5);
+    EXPECT_FLOAT_EQ(own->ratio, 0.5f) << "fields not overridden keep the template's values";
+    EXPECT_EQ(static_cast<test::Probe*>(kit->components()[1].get())->number, 9);
+    GameObject* timer = e->findPath("Kit/HUD/Timer");
+    EXPECT_EQ(timer->GetComponent<test::Probe>()->text, "90");
+    EXPECT_FALSE(timer->GetComponent<test::Probe>()->enabled());
+    EXPECT_FALSE(e->findPath("Kit/HUD/Pause")->activeSelf());
+    GameObject* extra = e->findPath("Kit/HUD/Extra");
+    ASSERT_NE(extra, nullptr) << "a child added inside the copy";
+    EXPECT_EQ(own->other.get(), extra);
+    EXPECT_EQ(extra->GetComponent<test::Probe>()->other.get(), timer);
+
+    // The template itself is untouched: a second copy has its own values.
+    ASSERT_TRUE(open("second.json", R"({"objects": [{"id": "k", "template": "templates/kit.json"}]})")) << error;
+    EXPECT_EQ(e->findPath("Kit")->GetComponent<test::Probe>()->number, 1);
+    EXPECT_EQ(e->findPath("Kit/HUD/Timer")->GetComponent<test::Probe>()->text, "0");
+    EXPECT_TRUE(e->findPath("Kit/HUD/Pause")->activeSelf());
+}
+
+TEST_F(SceneContent, AWrongOverrideNamesFileLineObjectAndField) {
+    write(root + "/templates/kit.json", kKit);
+    const auto level = [](const std::string& overrides, const std::string& more = "") {
+        return "{\"objects\": [\n{\"id\": \"level\", \"template\": \"templates/kit.json\", \"override\": [\n" + overrides +
+               "]}" + more + "]}";
+    };
+    struct Case {
+        std::string text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {level(R"({"path": "HUD/Timer", "type": "Probe", "fields": {"text": 3}})"),
+         "level.json:3: object 'level': override 'HUD/Timer': Probe.text: expected a text, got integer"},
+        {level(R"({"path": "HUD/Clock", "type": "Probe"})"), "level.json:3: object 'level': override 'HUD/Clock': no such object"},
+        {level(R"({"path": "HUD/Pause", "type": "Probe"})"), "override 'HUD/Pause': the object has no Probe"},
+        {level(R"({"type": "Probe", "fields": {"nope": 1}})"), "override '': Probe: unknown field 'nope'"},
+        {level(R"({"path": "HUD", "fields": {"text": "x"}})"), "override 'HUD': 'fields' need the component's \"type\""},
+        {level(R"({"path": "HUD", "colour": 1})"), "override: unknown key 'colour'"},
+        {level("", R"(, {"id": "x", "parent": "level/HUD/Nope"})"), "object 'x': parent 'level/HUD/Nope' is not in this file"},
+        {level("", R"(, {"id": "x", "parent": "level2/HUD"})"), "object 'x': parent 'level2/HUD' is not in this file"},
+        {R"({"objects": [{"id": "plain", "override": []}]})", "object 'plain': 'override' is for a template copy"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(open("level.json", c.text)) << c.text;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
