@@ -76,17 +76,18 @@ Value Codec<glm::quat>::encode(const glm::quat& q) { return Codec<glm::vec3>::en
 std::string decodeObjectRef(const Value& v, GameObject*& out, LoadContext& c) {
     out = nullptr;
     if (v.kind == Value::Kind::Null) return {};
-    if (v.kind == Value::Kind::Object) {
-        if (const Value* id = v.find("ref"); id && id->kind == Value::Kind::String && v.members.size() == 1) {
-            GameObject* o = c.object ? c.object(id->s) : nullptr;
-            if (!o) return "dangling reference to object id '" + id->s + "'";
+    if (v.kind == Value::Kind::Object && v.members.size() == 1) {
+        const auto& [key, arg] = v.members.front();
+        if (key == "ref" && arg.kind == Value::Kind::String) {
+            GameObject* o = c.object ? c.object(arg.s) : nullptr;
+            if (!o) return "dangling reference to object id '" + arg.s + "'";
             out = o;
             return {};
         }
-        if (const Value* path = v.find("template"); path && path->kind == Value::Kind::String && v.members.size() == 1) {
+        if (key == "template" && arg.kind == Value::Kind::String) {
             std::string err;
-            GameObject* o = c.templ ? c.templ(path->s, err) : nullptr;
-            if (!o) return "template '" + path->s + "': " + (err.empty() ? "cannot be loaded here" : err);
+            GameObject* o = c.templ ? c.templ(arg.s, err) : nullptr;
+            if (!o) return "template '" + arg.s + "': " + (err.empty() ? "cannot be loaded here" : err);
             out = o;
             return {};
         }

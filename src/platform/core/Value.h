@@ -15,15 +15,15 @@ class GameObject;
 // A data tree as scene files hold it, kept free of the JSON library so that behaviours'
 // binding code stays light to compile.
 struct Value {
-    enum class Kind { Null, Bool, Int, Float, String, Array, Object };
+    enum class Kind : std::uint8_t { Null, Bool, Int, Float, String, Array, Object };
     Kind kind = Kind::Null;
     bool b = false;
+    int line = 0;  // where a file holds it; 0 if made in code
     std::int64_t i = 0;
     double f = 0;
     std::string s;
     std::vector<Value> items;                            // Array
     std::vector<std::pair<std::string, Value>> members;  // Object, in file order
-    int line = 0;                                        // where a file holds it; 0 if made in code
 
     static Value null() { return {}; }
     static Value boolean(bool v) { Value x; x.kind = Kind::Bool; x.b = v; return x; }
