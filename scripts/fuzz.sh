@@ -22,7 +22,7 @@ seed() {  # target, files...
   for f in "$@"; do cp "$f" "$dir/$(echo "$f" | tr / _)"; done
 }
 shopt -s globstar nullglob
-seed fuzz_scene content/**/*.json tests/runner/*.json tests/fuzz/fuzz_scene/*
+seed fuzz_scene content/**/*.json tests/runner/*.json fuzz/seeds/*.json tests/fuzz/fuzz_scene/*
 seed fuzz_script tests/scenarios/*.script tests/runner/*.script tests/frontend/*.script tests/fuzz/fuzz_script/*
 
 status=0
