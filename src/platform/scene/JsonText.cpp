@@ -18,7 +18,8 @@ namespace {
 
 class Parser {
 public:
-    Parser(std::string_view text, JsonError& err) : p_(text.data()), end_(text.data() + text.size()), begin_(p_), err_(err) {}
+    Parser(std::string_view text, JsonError& err, bool hugeAsInfinity)
+        : p_(text.data()), end_(text.data() + text.size()), begin_(p_), err_(err), hugeAsInfinity_(hugeAsInfinity) {}
 
     bool document(Value& out) {
         // A byte-order mark is harmless; editors write one.
@@ -37,6 +38,7 @@ private:
     const char* lineStart_ = begin_;
     int line_ = 1;
     JsonError& err_;
+    bool hugeAsInfinity_;
 
     bool fail(const std::string& what) {
         err_.line = line_;
@@ -215,9 +217,15 @@ private:
         double d = 0;
         auto [at, ec] = std::from_chars(start, p_, d);
         if (ec == std::errc::result_out_of_range) {
-            // Kept as an infinity for the reader to refuse where it knows the object and field;
-            // underflow is harmless and reads as zero.
-            d = decimalExponent(start, p_) > 0 ? HUGE_VAL : 0.0;
+            // Underflow is harmless and reads as zero.
+            const bool huge = decimalExponent(start, p_) > 0;
+            if (huge && !hugeAsInfinity_) {
+                const std::string number(start, p_);
+                p_ = start;
+                err_.beyondDouble = true;
+                return fail("number " + number + " is beyond the range of a double");
+            }
+            d = huge ? HUGE_VAL : 0.0;
             if (*start == '-') d = -d;
         } else if (ec != std::errc() || at != p_) {
             p_ = start;
@@ -362,9 +370,10 @@ private:
 
 } // namespace
 
-bool parseJson(std::string_view text, Value& out, JsonError& error) {
+bool parseJson(std::string_view text, Value& out, JsonError& error, bool hugeAsInfinity) {
     out = Value{};
-    Parser p(text, error);
+    error = JsonError{};
+    Parser p(text, error, hugeAsInfinity);
     if (p.document(out)) return true;
     out = Value{};
     return false;

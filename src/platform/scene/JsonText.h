@@ -15,13 +15,14 @@ struct JsonError {
     int line = 0;
     int column = 0;
     std::string what;
+    bool beyondDouble = false;  // the fault is a number beyond the range of a double
     std::string text() const;  // "line 3, column 7: expected ':'"
 };
 
 // Parses JSON text straight into a value tree; every value records its line. Refuses nesting
 // deeper than kMaxJsonDepth, invalid UTF-8, repeated keys and anything after the value. A number
-// beyond the range of a double reads as an infinity, which every number decoder refuses with
-// the object and field at hand.
-bool parseJson(std::string_view text, Value& out, JsonError& error);
+// beyond the range of a double is refused too, or with `hugeAsInfinity` read as an infinity,
+// which every number decoder refuses with the object and field at hand (scene files).
+bool parseJson(std::string_view text, Value& out, JsonError& error, bool hugeAsInfinity = false);
 
 } // namespace cl

@@ -236,7 +236,7 @@ std::unique_ptr<Scene> readSceneText(Engine& e, const std::string& text, const s
                                      const std::string& sceneName, int buildIndex, std::string& error) {
     Value doc;
     JsonError why;
-    if (!parseJson(text, doc, why)) {
+    if (!parseJson(text, doc, why, true)) {
         error = fileLabel + ":" + std::to_string(why.line) + ": syntax error at column " + std::to_string(why.column) +
                 ": " + why.what;
         return nullptr;
@@ -250,10 +250,11 @@ std::unique_ptr<Scene> readSceneText(Engine& e, const std::string& text, const s
     return scene;
 }
 
-bool parseValueText(const std::string& text, Value& out, std::string& error) {
+bool parseValueText(const std::string& text, Value& out, std::string& error, bool* beyondDouble) {
     JsonError why;
     if (parseJson(text, out, why)) return true;
     error = why.text();
+    if (beyondDouble) *beyondDouble = why.beyondDouble;
     return false;
 }
 

@@ -11,7 +11,7 @@ TEST(JsonText, ReadsEveryKindWithItsLineInFileOrder) {
     JsonError err;
     ASSERT_TRUE(parseJson("\xEF\xBB\xBF{\"z\": 1,\n \"a\": [true, null, -0.5e1, \"\\u00e9\\ud83d\\ude8c\\n\"],\n"
                           " \"big\": 18446744073709551616, \"tiny\": 1e-400, \"huge\": [1e309, -1000e306, 0.0001e-400]}",
-                          v, err))
+                          v, err, true))
         << err.text();
     ASSERT_EQ(v.kind, Value::Kind::Object);
     ASSERT_EQ(v.members.size(), 5u);
@@ -30,6 +30,13 @@ TEST(JsonText, ReadsEveryKindWithItsLineInFileOrder) {
     EXPECT_EQ(huge.items[0].f, HUGE_VAL) << "beyond a double: left for the decoders to refuse";
     EXPECT_EQ(huge.items[1].f, -HUGE_VAL);
     EXPECT_EQ(huge.items[2].f, 0.0);
+
+    // Unless asked to keep them, such numbers are refused where they stand.
+    EXPECT_FALSE(parseJson("[1,\n -1e309]", v, err));
+    EXPECT_TRUE(err.beyondDouble);
+    EXPECT_EQ(err.text(), "line 2, column 2: number -1e309 is beyond the range of a double");
+    EXPECT_FALSE(parseJson("[1,", v, err));
+    EXPECT_FALSE(err.beyondDouble);
 }
 
 TEST(JsonText, BadTextIsRefusedWithLineColumnAndReason) {
