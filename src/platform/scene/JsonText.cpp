@@ -132,7 +132,7 @@ private:
             ++p_;
             out.members.reserve(memberStack_.size() - base);
             std::move(memberStack_.begin() + std::ptrdiff_t(base), memberStack_.end(), std::back_inserter(out.members));
-            memberStack_.resize(base);
+            memberStack_.erase(memberStack_.begin() + std::ptrdiff_t(base), memberStack_.end());
             return true;
         }
     }
@@ -172,7 +172,7 @@ private:
             ++p_;
             out.items.reserve(itemStack_.size() - base);
             std::move(itemStack_.begin() + std::ptrdiff_t(base), itemStack_.end(), std::back_inserter(out.items));
-            itemStack_.resize(base);
+            itemStack_.erase(itemStack_.begin() + std::ptrdiff_t(base), itemStack_.end());
             return true;
         }
     }
