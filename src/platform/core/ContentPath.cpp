@@ -7,6 +7,10 @@ namespace cl {
 
 namespace fs = std::filesystem;
 
+static std::string tooLarge(const std::string& shown) {
+    return shown + ": larger than " + std::to_string(kMaxContentFileBytes >> 20) + " MB";
+}
+
 static bool checkRegular(const fs::path& p, const std::string& shown, std::string& error) {
     std::error_code ec;
     const fs::file_status st = fs::status(p, ec);
@@ -20,7 +24,7 @@ static bool checkRegular(const fs::path& p, const std::string& shown, std::strin
     }
     const std::uintmax_t size = fs::file_size(p, ec);
     if (ec || size > kMaxContentFileBytes) {
-        error = shown + ": larger than " + std::to_string(kMaxContentFileBytes >> 20) + " MB";
+        error = tooLarge(shown);
         return false;
     }
     return true;
@@ -100,7 +104,7 @@ bool readFileCapped(const std::string& path, std::string& bytes, std::string& er
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (tooBig || failed) {
-        error = path + (tooBig ? ": larger than " + std::to_string(kMaxContentFileBytes >> 20) + " MB" : ": read error");
+        error = tooBig ? tooLarge(path) : path + ": read error";
         bytes.clear();
         return false;
     }

@@ -14,6 +14,10 @@ std::string JsonError::text() const {
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
 }
 
+std::string JsonError::in(const std::string& file) const {
+    return file + ":" + std::to_string(line) + ": syntax error at column " + std::to_string(column) + ": " + what;
+}
+
 namespace {
 
 class Parser {

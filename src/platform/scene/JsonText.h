@@ -16,7 +16,8 @@ struct JsonError {
     int column = 0;
     std::string what;
     bool beyondDouble = false;  // the fault is a number beyond the range of a double
-    std::string text() const;  // "line 3, column 7: expected ':'"
+    std::string text() const;                       // "line 3, column 7: expected ':'"
+    std::string in(const std::string& file) const;  // "level.json:3: syntax error at column 7: ..."
 };
 
 // Parses JSON text straight into a value tree; every value records its line. Refuses nesting

@@ -69,12 +69,14 @@ struct Reader {
     bool apply(const Value& entry, Component& comp, const std::string& id, const std::string& where, LoadContext& ctx) {
         const TypeInfo& info = *comp.typeInfo();
         if (const Value* en = entry.find("enabled")) {
-            if (en->kind != Value::Kind::Bool) return fail(en, id, where + info.name + ": 'enabled' must be true or false");
+            if (en->kind != Value::Kind::Bool)
+                return fail(en, id, where + info.name + ": 'enabled' must be true or false");
             comp.setEnabled(en->b);
         }
         const Value* fields = entry.find("fields");
         if (!fields) return true;
-        if (fields->kind != Value::Kind::Object) return fail(fields, id, where + info.name + ": 'fields' must be an object");
+        if (fields->kind != Value::Kind::Object)
+            return fail(fields, id, where + info.name + ": 'fields' must be an object");
         for (const auto& [key, v] : fields->members) {
             const FieldInfo* f = info.field(key);
             if (!f) return fail(&v, id, where + info.name + ": unknown field '" + key + "'");
@@ -103,11 +105,13 @@ struct Reader {
             GameObject* target = path && !path->s.empty() ? copy.findChild(path->s) : &copy;
             if (!target) return fail(path, id, where + "no such object inside the copy");
             if (active) {
-                if (active->kind != Value::Kind::Bool) return fail(active, id, where + "'active' must be true or false");
+                if (active->kind != Value::Kind::Bool)
+                    return fail(active, id, where + "'active' must be true or false");
                 target->SetActive(active->b);
             }
             if (!type) {
-                if (o.find("fields") || o.find("enabled")) return fail(&o, id, where + "'fields' need the component's \"type\"");
+                if (o.find("fields") || o.find("enabled"))
+                    return fail(&o, id, where + "'fields' need the component's \"type\"");
                 continue;
             }
             if (type->kind != Value::Kind::String) return fail(type, id, where + "'type' must be a text");
@@ -123,7 +127,8 @@ struct Reader {
         for (const auto& [key, v] : doc.members)
             if (key != "objects" && key != "name" && key != "comment") return fail(&v, "", "unknown key '" + key + "'");
         const Value* objs = doc.find("objects");
-        if (!objs || objs->kind != Value::Kind::Array) return fail(objs ? objs : &doc, "", "\"objects\" must be a list");
+        if (!objs || objs->kind != Value::Kind::Array)
+            return fail(objs ? objs : &doc, "", "\"objects\" must be a list");
 
         std::unordered_map<std::string_view, GameObject*> byId;
         byId.reserve(objs->items.size());
@@ -141,7 +146,9 @@ struct Reader {
             return byId.at(ref.substr(0, slash))->findChild(ref.substr(slash + 1));
         };
         ctx.object = [&](const std::string& id) { return lookup(id); };
-        ctx.templ = [&](const std::string& path, std::string& err) { return engine.scenes().templateStandIn(path, err); };
+        ctx.templ = [&](const std::string& path, std::string& err) {
+            return engine.scenes().templateStandIn(path, err);
+        };
 
         // Pass 1: objects and their components.
         for (const Value& o : objs->items) {
@@ -194,7 +201,8 @@ struct Reader {
                 if (cs->kind != Value::Kind::Array) return fail(cs, id, "'components' must be a list");
                 for (const Value& c : cs->items) {
                     const Value* tv = c.kind == Value::Kind::Object ? c.find("type") : nullptr;
-                    if (!tv || tv->kind != Value::Kind::String) return fail(&c, id, "a component without a text \"type\"");
+                    if (!tv || tv->kind != Value::Kind::String)
+                        return fail(&c, id, "a component without a text \"type\"");
                     const TypeInfo* info = engine.types().find(tv->s);
                     if (!info || !info->create) return fail(tv, id, "unknown component type '" + tv->s + "'");
                     for (const auto& [key, v] : c.members)
@@ -237,8 +245,7 @@ std::unique_ptr<Scene> readSceneText(Engine& e, const std::string& text, const s
     Value doc;
     JsonError why;
     if (!parseJson(text, doc, why, true)) {
-        error = fileLabel + ":" + std::to_string(why.line) + ": syntax error at column " + std::to_string(why.column) +
-                ": " + why.what;
+        error = why.in(fileLabel);
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(sceneName, buildIndex, fileLabel);

@@ -19,8 +19,7 @@ bool SceneManager::loadPlan(const std::string& path, std::string& error) {
     Value doc;
     JsonError why;
     if (!parseJson(text, doc, why)) {
-        error = path + ":" + std::to_string(why.line) + ": syntax error at column " + std::to_string(why.column) + ": " +
-                why.what;
+        error = why.in(path);
         return false;
     }
     if (doc.kind != Value::Kind::Array) {
@@ -125,7 +124,9 @@ void SceneManager::LoadSceneFile(const std::string& path, bool additive, int bui
 // Marks a file as being read for as long as it is, so a template that reaches itself is caught.
 struct SceneManager::Reading {
     SceneManager& m;
-    Reading(SceneManager& sm, std::string key, std::string shown) : m(sm) { m.reading_.emplace_back(std::move(key), std::move(shown)); }
+    Reading(SceneManager& sm, std::string key, std::string shown) : m(sm) {
+        m.reading_.emplace_back(std::move(key), std::move(shown));
+    }
     ~Reading() { m.reading_.pop_back(); }
 };
 
