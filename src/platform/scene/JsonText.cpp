@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <vector>
-#include <cmath>
 #include <unordered_set>
+#include <vector>
 
 namespace cl {
 
@@ -23,7 +23,7 @@ namespace {
 class Parser {
 public:
     Parser(std::string_view text, JsonError& err, bool hugeAsInfinity)
-        : p_(text.data()), end_(text.data() + text.size()), begin_(p_), err_(err), hugeAsInfinity_(hugeAsInfinity) {}
+        : p_(text.data()), end_(text.data() + text.size()), lineStart_(p_), err_(err), hugeAsInfinity_(hugeAsInfinity) {}
 
     bool document(Value& out) {
         // A byte-order mark is harmless; editors write one.
@@ -38,8 +38,7 @@ public:
 private:
     const char* p_;
     const char* end_;
-    const char* begin_;
-    const char* lineStart_ = begin_;
+    const char* lineStart_;
     int line_ = 1;
     JsonError& err_;
     bool hugeAsInfinity_;
