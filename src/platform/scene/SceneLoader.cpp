@@ -1,8 +1,8 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/core/Codec.h"
@@ -15,6 +15,36 @@
 namespace cl {
 
 namespace {
+
+// The objects of a file by id: open addressing in one array, sized once for the file, so a large
+// file costs one cache miss a lookup rather than a node chase.
+class IdTable {
+public:
+    explicit IdTable(size_t n) : slots_(std::bit_ceil(2 * n + 2)) {}
+    GameObject* find(std::string_view id) const {
+        const size_t h = std::hash<std::string_view>{}(id);
+        for (size_t i = h & mask();; i = (i + 1) & mask()) {
+            const Slot& s = slots_[i];
+            if (!s.object) return nullptr;
+            if (s.hash == h && s.id == id) return s.object;
+        }
+    }
+    void add(std::string_view id, GameObject* o) {  // ids are checked unique first
+        const size_t h = std::hash<std::string_view>{}(id);
+        size_t i = h & mask();
+        while (slots_[i].object) i = (i + 1) & mask();
+        slots_[i] = {h, id, o};
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        std::string_view id;
+        GameObject* object = nullptr;
+    };
+    size_t mask() const { return slots_.size() - 1; }
+    std::vector<Slot> slots_;
+};
 
 // The keys of one object entry, found in one pass.
 struct ObjectKeys {
@@ -130,8 +160,7 @@ struct Reader {
         if (!objs || objs->kind != Value::Kind::Array)
             return fail(objs ? objs : &doc, "", "\"objects\" must be a list");
 
-        std::unordered_map<std::string_view, GameObject*> byId;
-        byId.reserve(objs->items.size());
+        IdTable byId(objs->items.size());
         std::vector<std::pair<ObjectKeys, GameObject*>> made;
         made.reserve(objs->items.size());
         LoadContext ctx;
@@ -140,10 +169,10 @@ struct Reader {
         std::unordered_set<std::string_view> copies;  // ids of template copies
         // An id of the file, or "copy/child/..." for an object inside a template copy.
         auto lookup = [&](std::string_view ref) -> GameObject* {
-            if (auto f = byId.find(ref); f != byId.end()) return f->second;
+            if (GameObject* o = byId.find(ref)) return o;
             const size_t slash = ref.find('/');
             if (slash == std::string_view::npos || !copies.count(ref.substr(0, slash))) return nullptr;
-            return byId.at(ref.substr(0, slash))->findChild(ref.substr(slash + 1));
+            return byId.find(ref.substr(0, slash))->findChild(ref.substr(slash + 1));
         };
         ctx.object = [&](const std::string& id) { return lookup(id); };
         ctx.templ = [&](const std::string& path, std::string& err) {
@@ -159,7 +188,7 @@ struct Reader {
                 return fail(&o, "", "an object without a text \"id\"");
             const std::string& id = k.id->s;
             if (unknown) return fail(&unknown->second, id, "unknown key '" + unknown->first + "'");
-            if (byId.count(id)) return fail(k.id, id, "id used twice");
+            if (byId.find(id)) return fail(k.id, id, "id used twice");
             if (k.overrides && !k.templ) return fail(k.overrides, id, "'override' is for a template copy");
             GameObject* g = nullptr;
             if (const Value* t = k.templ) {
@@ -193,7 +222,7 @@ struct Reader {
                 if (k.rotation) tf.setLocalRotation(quatFromEulerDegrees(r));
                 tf.setLocalScale(sc);
             }
-            byId.emplace(id, g);
+            byId.add(id, g);
             if (k.templ) copies.insert(id);
             made.emplace_back(k, g);
 
