@@ -140,6 +140,10 @@ TEST_F(SceneContent, ContentPathsStayInsideTheContentFolder) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.path << ": " << error;
     }
     EXPECT_TRUE(open("level.json", usesTemplate("templates/link_in.json"))) << "a link within content/ is fine: " << error;
+    // A scene file named outside the plan (the runner's --scene FILE) is held to the size rules.
+    std::string why;
+    EXPECT_FALSE(e->scenes().openNow("/dev/zero", false, -1, why));
+    EXPECT_NE(why.find("/dev/zero: not a regular file"), std::string::npos) << why;
     // A plan read from content/ is held to the same form.
     write(root + "/scenes/plan.json", R"([{"index": 0, "name": "0_Start", "file": "../secret.json"}])");
     std::string err;
