@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, and runs every test: once as built
 # for play (then makes the Debian package from that build) and once with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-# scripts/test.sh --quick skips the sanitizer pass.
+# UndefinedBehaviorSanitizer; then fuzzes the scene reader and runner scripts for a short while.
+# scripts/test.sh --quick skips the sanitizer pass and the fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -16,4 +16,5 @@ if [ "${1:-}" != "--quick" ]; then
     -DCOACHLINE_FRONTEND=OFF
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+  scripts/fuzz.sh 45
 fi

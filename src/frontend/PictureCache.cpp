@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include "platform/core/ContentPath.h"
 #include "platform/core/Engine.h"
 
 namespace cl {
@@ -17,7 +18,11 @@ const PictureCache::Picture& PictureCache::get(const std::string& name) {
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second;
     Picture& p = pictures_[name];
-    const std::string path = engine_.contentPath("pictures/" + name);
+    std::string path, error;
+    if (!resolveContentPath(engine_.config().contentRoot, "pictures/" + name, path, error)) {
+        engine_.log().line("cannot read picture: " + error);
+        return p;
+    }
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!pixels) {

@@ -83,13 +83,10 @@ std::string Comparison::text() const {
 }
 
 bool parseScriptValue(const std::string& word, Value& out, std::string& error) {
-    try {
-        if (parseValueText(word, out, error)) return true;
-    } catch (const std::exception& ex) {
-        // The JSON reader refuses a number beyond a double (1e309) by throwing.
-        std::string why = ex.what();
-        if (const size_t at = why.find("] "); at != std::string::npos) why = why.substr(at + 2);
-        error = "'" + word + "' does not fit: " + why;
+    bool beyondDouble = false;
+    if (parseValueText(word, out, error, &beyondDouble)) return true;
+    if (beyondDouble) {
+        error = "'" + word + "' does not fit: " + error;
         return false;
     }
     const char c = word.empty() ? '\0' : word[0];

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ContentPath.h"
 #include "platform/core/Engine.h"
 
 namespace cl {
@@ -140,7 +141,9 @@ std::shared_ptr<AudioClip> AudioDevice::clip(const std::string& path, std::strin
         error = "empty clip path";
         return nullptr;
     }
-    auto c = AudioClip::loadWav(engine_.contentPath(path), error);
+    std::string file;
+    if (!resolveContentPath(engine_.config().contentRoot, path, file, error)) return nullptr;
+    auto c = AudioClip::loadWav(file, error);
     if (!c) return nullptr;
     c->setPath(path);
     clips_[path] = c;

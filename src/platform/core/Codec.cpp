@@ -1,6 +1,7 @@
 #include "platform/core/Codec.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -27,10 +28,22 @@ std::string Codec<int>::decode(const Value& v, int& out, LoadContext&) {
     return {};
 }
 
+// Infinity stands for a number beyond a double in the file; past a float's range is as unusable.
+static std::string toFloat(const Value& v, float& out) {
+    const double d = v.asDouble();
+    if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", d);
+        return std::string("number ") + (std::isinf(d) ? (d < 0 ? "-1e309 or below" : "1e309 or above") : buf) +
+               " is beyond the range of a float";
+    }
+    out = float(d);
+    return {};
+}
+
 std::string Codec<float>::decode(const Value& v, float& out, LoadContext&) {
     if (!v.isNumber()) return expected("a number", v);
-    out = float(v.asDouble());
-    return {};
+    return toFloat(v, out);
 }
 
 std::string Codec<std::string>::decode(const Value& v, std::string& out, LoadContext&) {
@@ -44,7 +57,8 @@ std::string decodeFloats(const Value& v, float* out, int n) {
         return "expected a list of " + std::to_string(n) + " numbers";
     for (int k = 0; k < n; ++k) {
         if (!v.items[size_t(k)].isNumber()) return "expected a list of " + std::to_string(n) + " numbers";
-        out[k] = float(v.items[size_t(k)].asDouble());
+        std::string err = toFloat(v.items[size_t(k)], out[k]);
+        if (!err.empty()) return "item " + std::to_string(k) + ": " + err;
     }
     return {};
 }
@@ -62,17 +76,18 @@ Value Codec<glm::quat>::encode(const glm::quat& q) { return Codec<glm::vec3>::en
 std::string decodeObjectRef(const Value& v, GameObject*& out, LoadContext& c) {
     out = nullptr;
     if (v.kind == Value::Kind::Null) return {};
-    if (v.kind == Value::Kind::Object) {
-        if (const Value* id = v.find("ref"); id && id->kind == Value::Kind::String && v.members.size() == 1) {
-            GameObject* o = c.object ? c.object(id->s) : nullptr;
-            if (!o) return "dangling reference to object id '" + id->s + "'";
+    if (v.kind == Value::Kind::Object && v.members.size() == 1) {
+        const auto& [key, arg] = v.members.front();
+        if (key == "ref" && arg.kind == Value::Kind::String) {
+            GameObject* o = c.object ? c.object(arg.s) : nullptr;
+            if (!o) return "dangling reference to object id '" + arg.s + "'";
             out = o;
             return {};
         }
-        if (const Value* path = v.find("template"); path && path->kind == Value::Kind::String && v.members.size() == 1) {
+        if (key == "template" && arg.kind == Value::Kind::String) {
             std::string err;
-            GameObject* o = c.templ ? c.templ(path->s, err) : nullptr;
-            if (!o) return "template '" + path->s + "': " + (err.empty() ? "cannot be loaded here" : err);
+            GameObject* o = c.templ ? c.templ(arg.s, err) : nullptr;
+            if (!o) return "template '" + arg.s + "': " + (err.empty() ? "cannot be loaded here" : err);
             out = o;
             return {};
         }

@@ -233,6 +233,9 @@ Component* Engine::addComponent(GameObject& o, const TypeInfo& type) {
 
 GameObject& Engine::instantiate(const GameObject& original, std::optional<glm::vec3> pos,
                                 std::optional<glm::quat> rot, GameObject* parent, Scene* scene) {
+    // A template named by a scene field is read at its first copy.
+    if (const GameObject* src = scenes_ ? scenes_->copySource(original) : &original; src != &original)
+        return instantiate(*src, pos, rot, parent, scene);
     Remap remap;
     std::vector<std::pair<const Component*, Component*>> pairs;
     ++suppressAwake_;

@@ -15,9 +15,10 @@ class GameObject;
 // A data tree as scene files hold it, kept free of the JSON library so that behaviours'
 // binding code stays light to compile.
 struct Value {
-    enum class Kind { Null, Bool, Int, Float, String, Array, Object };
+    enum class Kind : std::uint8_t { Null, Bool, Int, Float, String, Array, Object };
     Kind kind = Kind::Null;
     bool b = false;
+    int line = 0;  // where a file holds it; 0 if made in code
     std::int64_t i = 0;
     double f = 0;
     std::string s;

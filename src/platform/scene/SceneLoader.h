@@ -18,7 +18,8 @@ std::unique_ptr<Scene> readSceneText(Engine& e, const std::string& text, const s
                                      const std::string& sceneName, int buildIndex, std::string& error);
 
 // Parses one value written as JSON (a number, true, "text", [1, 2, 3]); for scripts and tools.
+// `beyondDouble` tells a number too large for a double from text that is no value at all.
 struct Value;
-bool parseValueText(const std::string& text, Value& out, std::string& error);
+bool parseValueText(const std::string& text, Value& out, std::string& error, bool* beyondDouble = nullptr);
 
 } // namespace cl

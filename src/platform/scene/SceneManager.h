@@ -50,6 +50,12 @@ public:
 
     // The root of a template file (relative to the content root), read once and kept.
     GameObject* templateRoot(const std::string& path, std::string& error);
+    // A template named by a field (a vehicle to choose from): the path is checked now, the file
+    // is read when the returned stand-in is first copied. One stand-in per path.
+    GameObject* templateStandIn(const std::string& path, std::string& error);
+    // What a copy of `o` copies: the template a stand-in stands for, read now; else `o` itself
+    // (also for a template that cannot be read: the copy is empty and the reason logged).
+    const GameObject* copySource(const GameObject& o);
 
     int activeSceneIndex() const;
 
@@ -66,11 +72,16 @@ private:
     };
     void request(const ScenePlanEntry& e, bool additive, int framesLater, std::shared_ptr<AsyncLoad> op);
     bool open(const Pending& p, std::string& error);
+    struct Reading;
 
     Engine& engine_;
     std::vector<ScenePlanEntry> plan_;
     std::vector<Pending> pending_;
     std::map<std::string, std::unique_ptr<Scene>> templates_;
+    std::vector<std::pair<std::string, std::string>> reading_;  // files being read: resolved path, as named
+    std::unique_ptr<Scene> standIns_;
+    std::map<std::string, GameObject*> standInByPath_;
+    std::map<const GameObject*, std::string> standInPath_;
 };
 
 } // namespace cl

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/core/ContentPath.h"
 #include "platform/core/Engine.h"
 
 namespace cl {
@@ -41,8 +42,8 @@ void Image::Awake() {
     const std::string who = "Image '" + gameObject().name() + "': picture '" + picture + "'";
     if (!isSafePictureName(picture))
         engine().log().line(who + " is not a file name inside content/pictures/; drawn as plain colour");
-    else if (std::error_code ec; !std::filesystem::is_regular_file(engine().contentPath(picturePath()), ec))
-        engine().log().line(who + " not found in content/pictures/; drawn as plain colour");
+    else if (std::string file, why; !resolveContentPath(engine().config().contentRoot, picturePath(), file, why))
+        engine().log().line(who + " not found in content/pictures/ (" + why + "); drawn as plain colour");
 }
 
 } // namespace cl
