@@ -8,6 +8,7 @@ packages=(
   libbullet-dev libopenal-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libimgui-dev libstb-dev
   desktop-file-utils appstream dpkg-dev file
+  gcovr
 )
 missing=()
 for p in "${packages[@]}"; do
