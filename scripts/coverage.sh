@@ -22,7 +22,8 @@ import json, sys
 s = json.load(open(sys.argv[1]))
 print(f"lines:    {s['line_percent']:.1f} % ({s['line_covered']} of {s['line_total']})")
 print(f"branches: {s['branch_percent']:.1f} % ({s['branch_covered']} of {s['branch_total']})")
-low = sorted((f for f in s['files'] if f['line_total'] and f['line_percent'] < 50), key=lambda f: f['line_percent'])
+files = {f['filename']: f for f in s['files']}  # one entry per file, however many objects built it
+low = sorted((f for f in files.values() if f['line_total'] and f['line_percent'] < 50), key=lambda f: f['line_percent'])
 print(f"files below half of their lines ({len(low)}):")
 for f in low:
     print(f"  {f['line_percent']:5.1f} %  {f['line_covered']:5d} / {f['line_total']:<5d} {f['filename']}")

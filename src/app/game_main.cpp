@@ -1,4 +1,5 @@
 // coachline: the windowed game.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -178,5 +179,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "coachline: %s\n", error.c_str());
         return 1;
     }
-    return cl::runFrontend(session.engine(), [&] { session.frame(); }, fo);
+    // A screenshot steps the runner's frame time; played, each frame steps the time it took.
+    if (!fo.screenshot.empty()) fo.fixedFrameUs = settings.dtUs;
+    fo.firstFrameUs = settings.dtUs;
+    return cl::runFrontend(session.engine(), [&](std::int64_t dtUs) { session.engine().frame(dtUs); }, fo);
 }

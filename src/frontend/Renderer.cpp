@@ -303,6 +303,7 @@ void Renderer::drawShadows(const std::vector<const MeshRenderer*>& items, const 
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
         ++stats_.shadowCasters;
+        ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -330,6 +331,7 @@ void Renderer::render(glm::ivec2 pixels) {
         if (!r->enabled() || r->color.a <= 0.f) continue;
         (r->color.a < 1.f ? clear : opaque).push_back(r);
     }
+    stats_.candidates = int(opaque.size() + clear.size());
     std::vector<std::pair<float, const MeshRenderer*>> sorted;
     for (const MeshRenderer* r : clear)
         sorted.push_back({glm::length(r->transform().position() - cv.eye), r});
@@ -379,6 +381,7 @@ void Renderer::render(glm::ivec2 pixels) {
     set(skyProgram_, "uSunColor", sunColor);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
 
     // Scene.
     glEnable(GL_DEPTH_TEST);
@@ -421,6 +424,7 @@ void Renderer::render(glm::ivec2 pixels) {
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawn;
+        ++stats_.drawCalls;
     };
     for (const MeshRenderer* r : opaque) draw(*r);
     if (!sorted.empty()) {

@@ -33,8 +33,10 @@ public:
     void render(glm::ivec2 pixels);
 
     struct Stats {
-        int drawn = 0;
-        int shadowCasters = 0;
+        int candidates = 0;     // enabled, visible shapes in the open scenes
+        int drawn = 0;          // of those, drawn in the view
+        int shadowCasters = 0;  // drawn into the shadow map
+        int drawCalls = 0;      // every draw call of the frame, sky and shadows included
     };
     const Stats& stats() const { return stats_; }
 

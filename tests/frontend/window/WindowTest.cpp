@@ -1,0 +1,249 @@
+// The windowed game drawn offscreen by Mesa's software renderer: every shipped scene draws
+// without an OpenGL error or a missing picture, and a few checks on the pictures catch what a
+// broken renderer or HUD painter would show, without pinning pixels.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/runner/Session.h"
+#include "frontend/CameraView.h"
+#include "frontend/FrontendApp.h"
+#include "frontend/UiLayout.h"
+#include "level/GameControllerScript.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Environment.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+
+namespace cl {
+namespace {
+
+constexpr glm::ivec2 kSize{640, 360};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += "\n  " + l;
+    return out;
+}
+
+// Pixel rectangle [min, max) clipped to the frame.
+struct PixelBox {
+    glm::ivec2 min, max;
+};
+
+PixelBox clip(const FramePixels& f, glm::vec2 a, glm::vec2 b) {
+    const glm::ivec2 lo = glm::clamp(glm::ivec2(glm::floor(a)), glm::ivec2(0), f.size);
+    const glm::ivec2 hi = glm::clamp(glm::ivec2(glm::ceil(b)), glm::ivec2(0), f.size);
+    return {lo, glm::max(lo, hi)};
+}
+
+glm::vec3 meanColour(const FramePixels& f, PixelBox r) {
+    glm::dvec3 sum(0.0);
+    int n = 0;
+    for (int y = r.min.y; y < r.max.y; ++y)
+        for (int x = r.min.x; x < r.max.x; ++x, ++n) sum += glm::dvec3(f.at(x, y)[0], f.at(x, y)[1], f.at(x, y)[2]);
+    return n ? glm::vec3(sum / double(n)) : glm::vec3(0.f);
+}
+
+float luma(glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Mean of the per-pixel largest channel difference of two pictures over a box.
+float meanDifference(const FramePixels& a, const FramePixels& b, PixelBox r) {
+    double sum = 0.0;
+    int n = 0;
+    for (int y = r.min.y; y < r.max.y; ++y)
+        for (int x = r.min.x; x < r.max.x; ++x, ++n) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c])));
+            sum += d;
+        }
+    return n ? float(sum / n) : 0.f;
+}
+
+// The game in an offscreen window on a fresh store, scene `scene` open.
+class Window {
+public:
+    explicit Window(const std::string& scene) : session_(settingsFor(scene)) {}
+
+    // False (with the reason added to the test) when the scene or the window cannot open.
+    bool open() {
+        std::string error;
+        if (!session_.start(error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        FrontendOptions fo;
+        fo.offscreen = true;
+        fo.vsync = false;
+        fo.size = kSize;
+        fo.keysPath = dir() + "/keys.ini";
+        app_ = std::make_unique<FrontendApp>(session_.engine(), fo);
+        if (!app_->open(error)) {
+            ADD_FAILURE() << "the window did not open: " << error;
+            return false;
+        }
+        return true;
+    }
+
+    Engine& engine() { return session_.engine(); }
+    FrontendApp& app() { return *app_; }
+    void drawnFrames(int n) {
+        for (int i = 0; i < n; ++i) app_->scriptedFrame([&] { session_.frame(); });
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) session_.frame();
+    }
+
+    // The level test scene in play: intro skipped, engine running, the HUD up.
+    bool startDriving() {
+        frames(200);
+        GameObject* o = engine().findPath("GameController");
+        auto* gc = o ? o->GetComponent<GameControllerScript>() : nullptr;
+        if (!gc) {
+            ADD_FAILURE() << "no GameController";
+            return false;
+        }
+        gc->skipCutScene();
+        gc->toggleEngine();
+        frames(30);
+        drawnFrames(2);
+        return gc->currentState == GameState::isGamePlay;
+    }
+
+    static std::string dir() {
+        const std::string d = std::string(COACHLINE_BINARY_DIR) + "/window_shots";
+        std::filesystem::create_directories(d);
+        return d;
+    }
+
+private:
+    static Settings settingsFor(const std::string& scene) {
+        Settings s;
+        s.scene = scene;
+        // A scene file outside the plan is named from the content folder.
+        if (scene.ends_with(".json")) s.scene = std::string(COACHLINE_SOURCE_DIR) + "/content/" + scene;
+        s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
+        s.storePath = testing::TempDir() + "coachline_window_test.db";
+        s.freshStore = true;
+        s.analyticsPath = "-";
+        s.quiet = true;
+        return s;
+    }
+
+    Session session_;
+    std::unique_ptr<FrontendApp> app_;
+};
+
+struct SceneCase {
+    const char* name;
+    const char* scene;
+};
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowScene : public testing::TestWithParam<SceneCase> {};
+
+// A few drawn frames of each scene, written to window_shots/ in the build folder for a look.
+TEST_P(WindowScene, DrawsWithoutFaultsAndShowsAPicture) {
+    Window w(GetParam().scene);
+    ASSERT_TRUE(w.open());
+    w.frames(200);  // a level shows its loading screen for the first seconds
+    w.drawnFrames(3);
+    const FramePixels f = w.app().capture();
+    std::string error;
+    EXPECT_TRUE(w.app().writeScreenshot(Window::dir() + "/" + GetParam().name + ".png", error)) << error;
+    EXPECT_TRUE(w.app().drawFaults().empty()) << "faults while drawing:" << joined(w.app().drawFaults());
+    // Not one colour: a frame that drew nothing (or only the clear colour) has a single value.
+    const glm::vec3 mean = meanColour(f, {{0, 0}, f.size});
+    double spread = 0.0;
+    for (int y = 0; y < f.size.y; y += 3)
+        for (int x = 0; x < f.size.x; x += 3) spread += std::abs(luma(meanColour(f, {{x, y}, {x + 1, y + 1}})) - luma(mean));
+    EXPECT_GT(spread / double((f.size.x / 3) * (f.size.y / 3)), 4.0) << "the frame is (nearly) one colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, WindowScene,
+                         testing::Values(SceneCase{"start", "0"}, SceneCase{"menu", "1"}, SceneCase{"level_test", "2"},
+                                         SceneCase{"level_signalling", "3"}, SceneCase{"level_park", "4"},
+                                         SceneCase{"environment", "42"},
+                                         SceneCase{"render_test", "scenes/render_test.json"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every control the player can press on the driving screen is drawn where its rectangle is: the
+// pixels inside it differ from the world drawn behind it with the HUD hidden.
+TEST(WindowPicture, HudButtonsAreDrawnWhereTheirRectanglesSay) {
+    Window w("2");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    TouchRouter router(w.engine());
+    router.setScreen(glm::vec2(kSize), 1.f, 0.f);
+    const std::vector<UiRect> targets = router.touchTargets();
+    ASSERT_GE(targets.size(), 4u) << "the driving screen has its pedals, steering and pause buttons";
+    const FramePixels withHud = w.app().capture();
+    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
+    const FramePixels world = w.app().capture();
+    const glm::vec2 scale = glm::vec2(withHud.size) / glm::vec2(kSize);
+    for (const UiRect& ref : targets) {
+        const UiRect r = router.viewport().toWindow(ref);
+        // The middle of the button: its rounded corners and soft edge are left out.
+        const PixelBox box = clip(withHud, (r.min + r.size * 0.2f) * scale, (r.max() - r.size * 0.2f) * scale);
+        EXPECT_GT(meanDifference(withHud, world, box), 12.f)
+            << "nothing drawn for the control at reference (" << ref.min.x << ", " << ref.min.y << ") size ("
+            << ref.size.x << ", " << ref.size.y << ")";
+    }
+}
+
+// Where a point of the world lands in the picture (pixels, top left origin).
+glm::vec2 onScreen(const Engine& e, glm::vec2 frame, glm::vec3 world) {
+    const CameraView cv = cameraView(e, frame.x / frame.y);
+    const glm::vec4 clipPos = cv.projection * cv.view * glm::vec4(world, 1.f);
+    const glm::vec2 ndc = glm::vec2(clipPos) / clipPos.w;
+    return {(ndc.x * 0.5f + 0.5f) * frame.x, (0.5f - ndc.y * 0.5f) * frame.y};
+}
+
+glm::vec3 chroma(glm::vec3 c) { return c / std::max(c.r + c.g + c.b, 1e-3f); }
+
+// A lamp of the coach seen from the chase camera shows in its own colour where it stands when
+// lit, and not when unlit. (Brighter is not asked: an unlit lamp shows the coach's yellow body,
+// which is brighter than the amber lamp.)
+TEST(WindowPicture, ALitLampShowsItsColourAndTheSameLampUnlitDoesNot) {
+    Window w("2");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    MeshRenderer* lamp = nullptr;
+    for (MeshRenderer* r : w.engine().FindObjectsOfType<MeshRenderer>(true))
+        if (r->gameObject().name() == "LeftIndicatorLampRear") lamp = r;
+    ASSERT_NE(lamp, nullptr);
+    const glm::vec2 at = onScreen(w.engine(), glm::vec2(kSize), glm::vec3(lamp->shapeToWorld()[3]));
+    const PixelBox box = clip(w.app().capture(), at - 2.f, at + 2.f);
+    ASSERT_LT(box.min.x, box.max.x) << "the rear lamp is off the screen";
+    const glm::vec3 own = chroma(glm::vec3(lamp->color));
+    lamp->gameObject().SetActive(true);
+    const glm::vec3 lit = meanColour(w.app().capture(), box);
+    lamp->gameObject().SetActive(false);
+    const glm::vec3 unlit = meanColour(w.app().capture(), box);
+    EXPECT_LT(glm::distance(chroma(lit), own), 0.08f) << "lit " << lit.r << " " << lit.g << " " << lit.b;
+    EXPECT_GT(glm::distance(chroma(unlit), own), 0.1f) << "unlit " << unlit.r << " " << unlit.g << " " << unlit.b;
+}
+
+// The sky is drawn above the ground: the top of the view is the scene's sky, the bottom is not.
+TEST(WindowPicture, TheSkyIsAboveTheGround) {
+    Window w("2");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
+    const FramePixels f = w.app().capture();
+    const Environment* env = w.engine().FindObjectOfType<Environment>();
+    ASSERT_NE(env, nullptr);
+    const glm::vec3 sky = glm::vec3(env->skyTop) * 255.f;
+    const glm::vec3 top = meanColour(f, {{0, 0}, {f.size.x, f.size.y / 10}});
+    const glm::vec3 bottom = meanColour(f, {{0, f.size.y * 9 / 10}, f.size});
+    EXPECT_LT(glm::distance(top, sky), 60.f) << "top of the view " << top.r << " " << top.g << " " << top.b;
+    EXPECT_GT(glm::distance(bottom, sky), 100.f) << "bottom of the view " << bottom.r << " " << bottom.g << " " << bottom.b;
+}
+
+} // namespace
+} // namespace cl
