@@ -13,6 +13,7 @@
 #include "app/runner/Session.h"
 #include "frontend/CameraView.h"
 #include "frontend/FrontendApp.h"
+#include "frontend/GlHeaders.h"
 #include "frontend/UiLayout.h"
 #include "level/GameControllerScript.h"
 #include "platform/core/Engine.h"
@@ -171,6 +172,25 @@ INSTANTIATE_TEST_SUITE_P(Shipped, WindowScene,
                                          SceneCase{"environment", "42"},
                                          SceneCase{"render_test", "scenes/render_test.json"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The net itself: an OpenGL error in a frame and a picture that cannot be read are reported,
+// each once, with what and where.
+TEST(WindowFaults, AnOpenGlErrorAndAMissingPictureAreReportedOnce) {
+    Window w("scenes/render_test.json");
+    ASSERT_TRUE(w.open());
+    w.drawnFrames(1);
+    ASSERT_TRUE(w.app().drawFaults().empty()) << joined(w.app().drawFaults());
+    auto& box = w.engine().createObject("Unpainted");
+    box.AddComponent<MeshRenderer>().texture = "no_such_picture.png";
+    glBindTexture(GL_TEXTURE_2D, 987654);  // never generated: invalid operation in a core context
+    w.drawnFrames(3);
+    glBindTexture(GL_TEXTURE_2D, 987654);
+    w.drawnFrames(1);
+    const std::vector<std::string> faults = w.app().drawFaults();
+    ASSERT_EQ(faults.size(), 2u) << joined(faults);
+    EXPECT_EQ(faults[0].rfind("OpenGL error 0x0502 (invalid operation) in frame ", 0), 0u) << faults[0];
+    EXPECT_NE(faults[1].find("no_such_picture.png"), std::string::npos) << faults[1];
+}
 
 // Every control the player can press on the driving screen is drawn where its rectangle is: the
 // pixels inside it differ from the world drawn behind it with the HUD hidden.
