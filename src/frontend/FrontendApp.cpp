@@ -443,6 +443,8 @@ std::vector<std::string> FrontendApp::drawFaults() const {
     return out;
 }
 
+Renderer::Stats FrontendApp::renderStats() const { return impl_->renderer ? impl_->renderer->stats() : Renderer::Stats{}; }
+
 void FrontendApp::setOverlay(bool shown) { impl_->overlay = shown; }
 
 int runFrontend(Engine& e, const std::function<void(std::int64_t)>& step, const FrontendOptions& o) {

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "frontend/Renderer.h"
 #include "frontend/ScreenshotWriter.h"
 
 namespace cl {
@@ -76,6 +77,9 @@ public:
     // What went wrong drawing so far: each distinct OpenGL error (with the frame it first came
     // in) and each picture that could not be read. Empty when every frame drew cleanly.
     std::vector<std::string> drawFaults() const;
+
+    // What the last frame drew.
+    Renderer::Stats renderStats() const;
 
     // The frame-time overlay (F3): frames per second, frame milliseconds, draw calls, objects.
     void setOverlay(bool shown);
