@@ -16,10 +16,14 @@ namespace cl {
 class Engine;
 class MeshRenderer;
 
-// Draws the open scenes' MeshRenderers from the active camera with OpenGL 3.3 core: a sky
-// gradient with the sun's disc, one lit shader (ambient from the sky, the directional sun with a
-// shadow map) and linear distance fog; see-through shapes last, far to near. Needs a current GL
-// context for its whole life.
+// Draws the enabled MeshRenderers (RenderRegistry) from the active camera with OpenGL 3.3 core:
+// one lit shader (ambient from the sky, the directional sun with a shadow map) and linear
+// distance fog, then a sky gradient with the sun's disc where nothing was drawn, then the
+// see-through shapes far to near. Shapes outside the view are skipped; opaque ones go near to far
+// so hidden pixels are rejected before shading. Needs a current GL context for its whole life.
+//
+// A new kind of drawable gets its own component registered in RenderRegistry and its own pass
+// here, between the opaque shapes and the see-through ones (or after them if it blends).
 class Renderer {
 public:
     explicit Renderer(Engine& e, PictureCache& pictures);
@@ -48,9 +52,22 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
     };
+    // One shape to draw this frame, with its world bounds for culling.
+    struct Item {
+        const MeshRenderer* renderer = nullptr;
+        const GpuMesh* mesh = nullptr;
+        glm::mat4 model{1.f};
+        glm::vec3 centre{0.f};
+        float radius = 0.f;
+        float distance = 0.f;  // from the eye
+        bool inView = false;
+    };
     GpuMesh upload(const MeshData& m);
     const GpuMesh& meshFor(const MeshRenderer& r, glm::mat4& model);
-    void drawShadows(const std::vector<const MeshRenderer*>& items, const glm::mat4& lightViewProj);
+    // The frame's shapes from the registry: culled to the view, opaque near to far, see-through
+    // far to near.
+    void gather(const CameraView& cv, const glm::mat4& viewProj);
+    void drawShadows(const glm::mat4& lightViewProj);
 
     Engine& engine_;
     PictureCache& pictures_;
@@ -61,6 +78,8 @@ private:
     std::map<int, GpuMesh> capsules_;  // by height / diameter in kCapsuleAspectStep steps
     EffectsRenderer effects_;  // water and particles, after the shapes
     Stats stats_;
+    std::vector<Item> items_;  // kept between frames: no allocation once the scene is seen
+    std::vector<const Item*> opaque_, clear_;
 };
 
 } // namespace cl
