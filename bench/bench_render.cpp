@@ -86,7 +86,9 @@ void BM_Level(benchmark::State& state) {
     state.counters["calls"] = st.drawCalls;
 }
 // The shipped levels by build index: the test level, signalling, park.
-BENCHMARK(BM_Level)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU is the whole process's (the rasteriser's threads too): on a busy machine it says more
+// about the cost of a frame than the wall clock does.
+BENCHMARK(BM_Level)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_RenderTestScene(benchmark::State& state) {
     const int extraBoxes = int(state.range(0));
