@@ -80,7 +80,9 @@ void main() {
     float ndl = max(dot(n, uToSun), 0.0);
     // Sky light from above, a little bounce from the ground below.
     vec3 ambient = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uSkyTop * 0.08 * max(n.y, 0.0);
-    vec3 lit = base.rgb * (ambient + uSunColor * ndl * sunVisible(n));
+    // Faces turned from the sun need no shadow look-ups.
+    vec3 lit = base.rgb * ambient;
+    if (ndl > 0.0) lit += base.rgb * uSunColor * ndl * sunVisible(n);
     float d = length(vWorld - uEye);
     float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);

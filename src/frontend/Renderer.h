@@ -44,7 +44,7 @@ public:
     };
     const Stats& stats() const { return stats_; }
 
-    static constexpr int kShadowMapSize = 1536;
+    static constexpr int kShadowMapSize = 1024;
     static constexpr float kShadowRadius = 45.f;  // metres around the view covered by shadows
 
 private:
