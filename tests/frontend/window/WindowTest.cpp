@@ -192,6 +192,44 @@ TEST(WindowFaults, AnOpenGlErrorAndAMissingPictureAreReportedOnce) {
     EXPECT_NE(faults[1].find("no_such_picture.png"), std::string::npos) << faults[1];
 }
 
+// Played in the window, a frame steps the real time it took: 50 ms of game time for a 50 ms
+// frame, 5 ms for a 5 ms one (a steered clock stands in for the real one).
+TEST(WindowTime, APlayedFrameStepsTheTimeItTook) {
+    Settings s;
+    s.scene = std::string(COACHLINE_SOURCE_DIR) + "/content/scenes/render_test.json";
+    s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
+    s.storePath = testing::TempDir() + "coachline_window_time.db";
+    s.freshStore = true;
+    s.analyticsPath = "-";
+    s.quiet = true;
+    Session session(s);
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    std::int64_t now = 7'000'000;
+    FrontendOptions fo;
+    fo.offscreen = true;
+    fo.vsync = false;
+    fo.size = kSize;
+    fo.keysPath = Window::dir() + "/keys.ini";
+    fo.now = [&] { return now; };
+    FrontendApp app(session.engine(), fo);
+    ASSERT_TRUE(app.open(error)) << error;
+    std::vector<std::int64_t> stepped;
+    auto step = [&](std::int64_t dt) {
+        stepped.push_back(dt);
+        session.engine().frame(dt);
+    };
+    ASSERT_TRUE(app.playFrame(step));
+    const std::int64_t t0 = session.engine().time().timeUs;
+    now += 50000;
+    ASSERT_TRUE(app.playFrame(step));
+    EXPECT_EQ(session.engine().time().timeUs - t0, 50000);
+    now += 5000;
+    ASSERT_TRUE(app.playFrame(step));
+    EXPECT_EQ(session.engine().time().timeUs - t0, 55000);
+    EXPECT_EQ(stepped, (std::vector<std::int64_t>{fo.firstFrameUs, 50000, 5000}));
+}
+
 // Every control the player can press on the driving screen is drawn where its rectangle is: the
 // pixels inside it differ from the world drawn behind it with the HUD hidden.
 TEST(WindowPicture, HudButtonsAreDrawnWhereTheirRectanglesSay) {
