@@ -15,6 +15,7 @@
 #include "frontend/DrivingInput.h"
 #include "frontend/FrameClock.h"
 #include "frontend/GameWindow.h"
+#include "frontend/MotionSmoother.h"
 #include "frontend/GlHeaders.h"
 #include "frontend/PictureCache.h"
 #include "frontend/Renderer.h"
@@ -110,6 +111,7 @@ struct FrontendApp::Impl {
     // Declared first, so it goes last: everything below needs its GL and ImGui contexts.
     GameWindow window;
     std::unique_ptr<PictureCache> pictures;
+    std::unique_ptr<MotionSmoother> smoother;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<UiPainter> ui;
     std::unique_ptr<TouchRouter> touch;
@@ -167,6 +169,8 @@ bool FrontendApp::Impl::open(std::string& error) {
     pictures = std::make_unique<PictureCache>(e);
     renderer = std::make_unique<Renderer>(e, *pictures);
     if (!renderer->init(error)) return false;
+    smoother = std::make_unique<MotionSmoother>(e);
+    renderer->setSmoother(smoother.get());
     ui = std::make_unique<UiPainter>(e, *pictures);
     touch = std::make_unique<TouchRouter>(e);
     const std::string keysPath = o.keysPath.empty() ? keyBindingsPath() : o.keysPath;

@@ -7,11 +7,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "frontend/MotionSmoother.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SunLight.h"
+#include "platform/vehicle/ChaseCamera.h"
 
 namespace cl {
 
@@ -278,7 +281,6 @@ bool Renderer::init(std::string& error) {
 }
 
 const Renderer::GpuMesh& Renderer::meshFor(const MeshRenderer& r, glm::mat4& model) {
-    model = r.shapeToWorld();
     switch (r.shape) {
     case MeshShape::Box: return box_;
     case MeshShape::Plane: return plane_;
@@ -307,6 +309,7 @@ void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj) {
         if (r.color.a <= 0.f) continue;
         Item it;
         it.renderer = &r;
+        it.model = smoother_ ? smoother_->drawn(r, r.shapeToWorld()) : r.shapeToWorld();
         it.mesh = &meshFor(r, it.model);
         // The unit shape spans half a metre each way along its three scaled axes.
         it.centre = glm::vec3(it.model[3]);
@@ -355,7 +358,14 @@ void Renderer::drawShadows(const glm::mat4& lightViewProj) {
 void Renderer::render(glm::ivec2 pixels) {
     stats_ = {};
     pixels = glm::max(pixels, glm::ivec2(1));
-    const CameraView cv = cameraView(engine_, float(pixels.x) / float(pixels.y));
+    CameraView cv = cameraView(engine_, float(pixels.x) / float(pixels.y));
+    // A camera following a moving body goes with the body as it is drawn, between two steps.
+    if (smoother_ && cv.camera)
+        if (const auto* chase = cv.camera->gameObject().GetComponent<ChaseCamera>(); chase && chase->target) {
+            const glm::vec3 off = smoother_->offset(*chase->target);
+            cv.eye += off;
+            cv.view = cv.view * glm::translate(glm::mat4(1.f), -off);
+        }
     const glm::mat4 viewProj = cv.projection * cv.view;
 
     RenderRegistry& registry = RenderRegistry::of(engine_);

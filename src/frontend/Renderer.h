@@ -15,6 +15,7 @@ namespace cl {
 
 class Engine;
 class MeshRenderer;
+class MotionSmoother;
 
 // Draws the enabled MeshRenderers (RenderRegistry) from the active camera with OpenGL 3.3 core:
 // one lit shader (ambient from the sky, the directional sun with a shadow map) and linear
@@ -33,6 +34,8 @@ public:
 
     // Compiles the shaders and uploads the shapes; false with a message if the driver refuses.
     bool init(std::string& error);
+    // Draw what physics moves between its last two steps; null draws poses as they are.
+    void setSmoother(const MotionSmoother* s) { smoother_ = s; }
     // One frame into the bound framebuffer of `pixels` size.
     void render(glm::ivec2 pixels);
 
@@ -63,6 +66,7 @@ private:
         bool inView = false;
     };
     GpuMesh upload(const MeshData& m);
+    // The mesh of a shape; `model` (its world matrix) gains the capsule's own scaling.
     const GpuMesh& meshFor(const MeshRenderer& r, glm::mat4& model);
     // The frame's shapes from the registry: culled to the view, opaque near to far, see-through
     // far to near.
@@ -78,6 +82,7 @@ private:
     std::map<int, GpuMesh> capsules_;  // by height / diameter in kCapsuleAspectStep steps
     EffectsRenderer effects_;  // water and particles, after the shapes
     Stats stats_;
+    const MotionSmoother* smoother_ = nullptr;
     std::vector<Item> items_;  // kept between frames: no allocation once the scene is seen
     std::vector<const Item*> opaque_, clear_;
 };
