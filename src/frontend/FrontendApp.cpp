@@ -133,6 +133,7 @@ struct FrontendApp::Impl {
     bool overlay = false;
     std::int64_t lastFrameStartUs = 0;
     float frameMs = 0.f;  // smoothed, for the overlay
+    int hudDrawCalls = 0;  // of the frame before
 };
 
 std::int64_t FrontendApp::Impl::nowUs() const {
@@ -331,8 +332,9 @@ void FrontendApp::Impl::followSleepTimeout() {
 void FrontendApp::Impl::drawOverlay() {
     const Renderer::Stats& st = renderer->stats();
     char text[160];
-    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms\ndraw calls %d\nobjects drawn %d of %d", frameMs > 0.f ? 1000.f / frameMs : 0.f,
-                  frameMs, st.drawCalls, st.drawn, st.candidates);
+    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms\ndraw calls %d (HUD %d)\nobjects drawn %d of %d",
+                  frameMs > 0.f ? 1000.f / frameMs : 0.f, frameMs, st.drawCalls + hudDrawCalls, hudDrawCalls, st.drawn,
+                  st.candidates);
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     ImFont* font = ImGui::GetFont();
     const float size = 20.f;
@@ -358,7 +360,10 @@ void FrontendApp::Impl::draw() {
     if (overlay) drawOverlay();
     ImGui::Render();
     glViewport(0, 0, px.x, px.y);
+    const ImDrawData* hud = ImGui::GetDrawData();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    hudDrawCalls = 0;
+    for (int i = 0; i < hud->CmdListsCount; ++i) hudDrawCalls += hud->CmdLists[i]->CmdBuffer.Size;
     ++framesDrawn;
     checkGl();
 }

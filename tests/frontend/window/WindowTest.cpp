@@ -192,6 +192,25 @@ TEST(WindowFaults, AnOpenGlErrorAndAMissingPictureAreReportedOnce) {
     EXPECT_NE(faults[1].find("no_such_picture.png"), std::string::npos) << faults[1];
 }
 
+// F3's overlay puts the frame's figures in the top left corner, over the game.
+TEST(WindowPicture, TheFrameTimeOverlayIsDrawnWhenShown) {
+    Window w("2");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    const FramePixels plain = w.app().capture();
+    w.app().setOverlay(true);
+    w.drawnFrames(2);
+    const FramePixels shown = w.app().capture();
+    std::string error;
+    EXPECT_TRUE(w.app().writeScreenshot(Window::dir() + "/overlay.png", error)) << error;
+    EXPECT_GT(meanDifference(plain, shown, {{8, 8}, {120, 60}}), 20.f);
+    EXPECT_LT(meanDifference(plain, shown, {{kSize.x / 2, kSize.y / 2}, kSize}), 1.f) << "the rest is the game";
+    const Renderer::Stats st = w.app().renderStats();
+    EXPECT_GT(st.drawn, 20);
+    EXPECT_LE(st.drawn, st.candidates);
+    EXPECT_GT(st.drawCalls, st.drawn) << "the sky and the shadow casters are draw calls too";
+}
+
 // Played in the window, a frame steps the real time it took: 50 ms of game time for a 50 ms
 // frame, 5 ms for a 5 ms one (a steered clock stands in for the real one).
 TEST(WindowTime, APlayedFrameStepsTheTimeItTook) {
