@@ -140,23 +140,26 @@ private:
     std::unique_ptr<FrontendApp> app_;
 };
 
-struct SceneCase {
-    const char* name;
-    const char* scene;
-};
-void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
+// Every scene file shipped in content/scenes (the plan's and the test scenes), by file.
+std::vector<std::string> shippedScenes() {
+    std::vector<std::string> out;
+    for (const auto& f : std::filesystem::directory_iterator(std::string(COACHLINE_SOURCE_DIR) + "/content/scenes"))
+        if (f.path().extension() == ".json" && f.path().stem() != "plan") out.push_back(f.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
-class WindowScene : public testing::TestWithParam<SceneCase> {};
+class WindowScene : public testing::TestWithParam<std::string> {};
 
 // A few drawn frames of each scene, written to window_shots/ in the build folder for a look.
 TEST_P(WindowScene, DrawsWithoutFaultsAndShowsAPicture) {
-    Window w(GetParam().scene);
+    Window w("scenes/" + GetParam() + ".json");
     ASSERT_TRUE(w.open());
     w.frames(200);  // a level shows its loading screen for the first seconds
     w.drawnFrames(3);
     const FramePixels f = w.app().capture();
     std::string error;
-    EXPECT_TRUE(w.app().writeScreenshot(Window::dir() + "/" + GetParam().name + ".png", error)) << error;
+    EXPECT_TRUE(w.app().writeScreenshot(Window::dir() + "/" + GetParam() + ".png", error)) << error;
     EXPECT_TRUE(w.app().drawFaults().empty()) << "faults while drawing:" << joined(w.app().drawFaults());
     // Not one colour: a frame that drew nothing (or only the clear colour) has a single value.
     const glm::vec3 mean = meanColour(f, {{0, 0}, f.size});
@@ -166,12 +169,8 @@ TEST_P(WindowScene, DrawsWithoutFaultsAndShowsAPicture) {
     EXPECT_GT(spread / double((f.size.x / 3) * (f.size.y / 3)), 4.0) << "the frame is (nearly) one colour";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, WindowScene,
-                         testing::Values(SceneCase{"start", "0"}, SceneCase{"menu", "1"}, SceneCase{"level_test", "2"},
-                                         SceneCase{"level_signalling", "3"}, SceneCase{"level_park", "4"},
-                                         SceneCase{"environment", "42"},
-                                         SceneCase{"render_test", "scenes/render_test.json"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shipped, WindowScene, testing::ValuesIn(shippedScenes()),
+                         [](const auto& info) { return info.param; });
 
 // The net itself: an OpenGL error in a frame and a picture that cannot be read are reported,
 // each once, with what and where.
