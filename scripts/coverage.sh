@@ -15,7 +15,7 @@ export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
 ctest --test-dir "$dir" -j "$jobs" --output-on-failure || echo "coverage: some tests failed; figures are for the run as it went"
 summary="$dir/coverage.json"
 # Branches the compiler made up (exception edges, inlined library code) are not the code's own.
-gcovr -r . --object-directory "$dir" --exclude-directories "$dir/CMakeFiles" --filter 'src/' --exclude-throw-branches --exclude-unreachable-branches \
+gcovr -r . --object-directory "$dir" --exclude-directories "$dir/CMakeFiles/[0-9.]+" --filter 'src/' --exclude-throw-branches --exclude-unreachable-branches \
   -j "$jobs" --json-summary "$summary" --json-summary-pretty >/dev/null
 python3 - "$summary" <<'PY'
 import json, sys
