@@ -15,8 +15,8 @@
 #include "frontend/DrivingInput.h"
 #include "frontend/FrameClock.h"
 #include "frontend/GameWindow.h"
-#include "frontend/MotionSmoother.h"
 #include "frontend/GlHeaders.h"
+#include "frontend/MotionSmoother.h"
 #include "frontend/PictureCache.h"
 #include "frontend/Renderer.h"
 #include "frontend/UiLayout.h"
@@ -360,8 +360,8 @@ void FrontendApp::Impl::draw() {
     if (overlay) drawOverlay();
     ImGui::Render();
     glViewport(0, 0, px.x, px.y);
-    const ImDrawData* hud = ImGui::GetDrawData();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* hud = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(hud);
     hudDrawCalls = 0;
     for (int i = 0; i < hud->CmdListsCount; ++i) hudDrawCalls += hud->CmdLists[i]->CmdBuffer.Size;
     ++framesDrawn;
