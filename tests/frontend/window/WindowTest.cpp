@@ -305,7 +305,8 @@ TEST(WindowPicture, ALitLampShowsItsColourAndTheSameLampUnlitDoesNot) {
     EXPECT_GT(glm::distance(chroma(unlit), own), 0.1f) << "unlit " << unlit.r << " " << unlit.g << " " << unlit.b;
 }
 
-// The sky is drawn above the ground: the top of the view is the scene's sky, the bottom is not.
+// The sky is drawn above the ground: in the top tenth of the view a good part of the pixels
+// have the scene's sky colours (buildings may hide the rest), in the bottom tenth hardly any.
 TEST(WindowPicture, TheSkyIsAboveTheGround) {
     Window w("2");
     ASSERT_TRUE(w.open());
@@ -314,11 +315,22 @@ TEST(WindowPicture, TheSkyIsAboveTheGround) {
     const FramePixels f = w.app().capture();
     const Environment* env = w.engine().FindObjectOfType<Environment>();
     ASSERT_NE(env, nullptr);
-    const glm::vec3 sky = glm::vec3(env->skyTop) * 255.f;
-    const glm::vec3 top = meanColour(f, {{0, 0}, {f.size.x, f.size.y / 10}});
-    const glm::vec3 bottom = meanColour(f, {{0, f.size.y * 9 / 10}, f.size});
-    EXPECT_LT(glm::distance(top, sky), 60.f) << "top of the view " << top.r << " " << top.g << " " << top.b;
-    EXPECT_GT(glm::distance(bottom, sky), 100.f) << "bottom of the view " << bottom.r << " " << bottom.g << " " << bottom.b;
+    // Near the gradient from the horizon's colour to the zenith's.
+    const glm::vec3 top = glm::vec3(env->skyTop) * 255.f, bottom = glm::vec3(env->skyBottom) * 255.f;
+    auto skyLike = [&](const unsigned char* p) {
+        const glm::vec3 c(p[0], p[1], p[2]);
+        const float t = glm::clamp(glm::dot(c - bottom, top - bottom) / glm::dot(top - bottom, top - bottom), 0.f, 1.f);
+        return glm::distance(c, glm::mix(bottom, top, t)) < 30.f;
+    };
+    auto skyShare = [&](int y0, int y1) {
+        int n = 0, sky = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < f.size.x; ++x, ++n) sky += skyLike(f.at(x, y));
+        return float(sky) / float(n);
+    };
+    const float above = skyShare(0, f.size.y / 10), below = skyShare(f.size.y * 9 / 10, f.size.y);
+    EXPECT_GT(above, 0.25f) << "sky in the top tenth of the view";
+    EXPECT_LT(below, 0.02f) << "sky in the bottom tenth of the view";
 }
 
 } // namespace
