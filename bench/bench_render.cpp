@@ -1,7 +1,7 @@
 // Frames per second at 1280x720 under SDL's offscreen driver with Mesa's software rasteriser,
 // vsync off, a glFinish per frame so the figure is the whole frame:
-//  - BM_LevelTestScene: the level test scene (build index 2) of the real game, after its intro
-//    with the engine started, through the window's own frame (events, game step, 3D view, HUD);
+//  - BM_Level/N: the shipped level of build index N of the real game, after its intro with the
+//    engine started, through the window's own frame (events, game step, 3D view, HUD);
 //  - BM_RenderTestScene: the render test scene with extra lit boxes, the renderer alone.
 // Needs the frontend library (SDL2, OpenGL, Dear ImGui): built with COACHLINE_BENCH_FRONTEND
 // defined and cl_frontend linked; otherwise it reports that and skips. Run with
@@ -34,10 +34,10 @@
 
 namespace {
 
-void BM_LevelTestScene(benchmark::State& state) {
+void BM_Level(benchmark::State& state) {
     const std::string tmp = std::filesystem::temp_directory_path().string();
     cl::Settings s;
-    s.scene = "2";
+    s.scene = std::to_string(state.range(0));
     s.planPath = COACHLINE_SOURCE_DIR "/tests/scenarios/test_plan.json";
     s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
     s.storePath = tmp + "/coachline_bench_render.db";
@@ -69,7 +69,7 @@ void BM_LevelTestScene(benchmark::State& state) {
     cl::GameObject* gcObject = session.engine().findPath("GameController");
     auto* gc = gcObject ? gcObject->GetComponent<cl::GameControllerScript>() : nullptr;
     if (!gc) {
-        state.SkipWithError("the level test scene has no GameController");
+        state.SkipWithError("the level has no GameController");
         return;
     }
     gc->skipCutScene();
@@ -81,8 +81,15 @@ void BM_LevelTestScene(benchmark::State& state) {
     }
     for (auto _ : state) frame();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    const cl::Renderer::Stats st = app.renderStats();
+    state.counters["objects"] = st.candidates;
+    state.counters["drawn"] = st.drawn;
+    state.counters["calls"] = st.drawCalls;
 }
-BENCHMARK(BM_LevelTestScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The shipped levels by build index: the test level, signalling, park.
+// CPU is the whole process's (the rasteriser's threads too): on a busy machine it says more
+// about the cost of a frame than the wall clock does.
+BENCHMARK(BM_Level)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_RenderTestScene(benchmark::State& state) {
     const int extraBoxes = int(state.range(0));

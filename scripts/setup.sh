@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libimgui-dev libstb-dev
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
+  gcovr
 )
 missing=()
 for p in "${packages[@]}"; do

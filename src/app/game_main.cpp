@@ -1,4 +1,5 @@
 // coachline: the windowed game.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +21,8 @@ const char* kUsage =
     "  --script FILE         play a runner script in the window, drawing every frame it steps;\n"
     "                        its `screenshot FILE` lines write PNGs; exit status and the closing\n"
     "                        `N passed, M failed` line are the runner's\n"
-    "  --screenshot FILE     render headless (SDL's offscreen driver) and write a PNG after N frames\n"
+    "  --screenshot FILE     render headless (SDL's offscreen driver) and write a PNG after N frames;\n"
+    "                        an OpenGL error or a missing picture is named and exits 1\n"
     "  --frames N            frames to play before the screenshot (default 1)\n"
     "  --size WxH            window size in points (default 1280x720)\n"
     "  --keys FILE           key bindings (default $XDG_CONFIG_HOME/coachline/keys.ini; scripts and\n"
@@ -178,5 +180,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "coachline: %s\n", error.c_str());
         return 1;
     }
-    return cl::runFrontend(session.engine(), [&] { session.frame(); }, fo);
+    // A screenshot steps the runner's frame time; played, each frame steps the time it took.
+    if (!fo.screenshot.empty()) fo.fixedFrameUs = settings.dtUs;
+    fo.firstFrameUs = settings.dtUs;
+    return cl::runFrontend(session.engine(), [&](std::int64_t dtUs) { session.engine().frame(dtUs); }, fo);
 }

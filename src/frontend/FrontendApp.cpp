@@ -1,6 +1,7 @@
 #include "frontend/FrontendApp.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -10,11 +11,12 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
-#include <stb_image_write.h>
 
 #include "frontend/DrivingInput.h"
+#include "frontend/FrameClock.h"
 #include "frontend/GameWindow.h"
 #include "frontend/GlHeaders.h"
+#include "frontend/MotionSmoother.h"
 #include "frontend/PictureCache.h"
 #include "frontend/Renderer.h"
 #include "frontend/UiLayout.h"
@@ -30,24 +32,30 @@ constexpr float kTriggerOn = 0.25f;  // of the trigger's travel
 constexpr float kGravity = 9.81f;
 
 // The back buffer as it was drawn, top row first.
-bool writePng(const std::string& path, glm::ivec2 size, Engine& e, std::string& error) {
-    std::vector<unsigned char> px(size_t(size.x) * size_t(size.y) * 4);
+FramePixels readBack(glm::ivec2 size) {
+    FramePixels f;
+    f.size = size;
+    f.rgba.resize(size_t(size.x) * size_t(size.y) * 4);
+    std::vector<unsigned char> px(f.rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     // OpenGL's rows run bottom up, PNG's top down; the window has no use for alpha.
-    std::vector<unsigned char> flipped(px.size());
     const size_t row = size_t(size.x) * 4;
-    for (int y = 0; y < size.y; ++y)
-        std::copy_n(&px[size_t(size.y - 1 - y) * row], row, &flipped[size_t(y) * row]);
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    if (!stbi_write_png(path.c_str(), size.x, size.y, 4, flipped.data(), int(row))) {
-        error = path + ": cannot write the screenshot (is its folder there and writable?)";
-        e.log().line(error);
-        return false;
+    for (int y = 0; y < size.y; ++y) std::copy_n(&px[size_t(size.y - 1 - y) * row], row, &f.rgba[size_t(y) * row]);
+    for (size_t i = 3; i < f.rgba.size(); i += 4) f.rgba[i] = 255;
+    return f;
+}
+
+const char* glErrorName(GLenum e) {
+    switch (e) {
+    case GL_INVALID_ENUM: return "invalid enum";
+    case GL_INVALID_VALUE: return "invalid value";
+    case GL_INVALID_OPERATION: return "invalid operation";
+    case GL_INVALID_FRAMEBUFFER_OPERATION: return "invalid framebuffer operation";
+    case GL_OUT_OF_MEMORY: return "out of memory";
+    default: return "unknown error";
     }
-    e.log().line("screenshot written to " + path);
-    return true;
 }
 
 // Pointer ids: the mouse is 0, each finger gets the lowest free id from 1 while it is down.
@@ -79,7 +87,7 @@ private:
 } // namespace
 
 struct FrontendApp::Impl {
-    Impl(Engine& engine, FrontendOptions opts) : e(engine), o(std::move(opts)) {}
+    Impl(Engine& engine, FrontendOptions opts) : e(engine), o(std::move(opts)), clock(o.firstFrameUs) {}
     ~Impl() {
         if (pad) SDL_GameControllerClose(pad);
         if (accel) SDL_SensorClose(accel);
@@ -93,12 +101,17 @@ struct FrontendApp::Impl {
     void readDevices();
     void followSleepTimeout();
     void draw();
+    void checkGl();
+    void reportShots(bool wait);
+    void drawOverlay();
+    std::int64_t nowUs() const;
 
     Engine& e;
     FrontendOptions o;
     // Declared first, so it goes last: everything below needs its GL and ImGui contexts.
     GameWindow window;
     std::unique_ptr<PictureCache> pictures;
+    std::unique_ptr<MotionSmoother> smoother;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<UiPainter> ui;
     std::unique_ptr<TouchRouter> touch;
@@ -113,7 +126,39 @@ struct FrontendApp::Impl {
     bool closed = false;
     bool sleepKnown = false;
     int sleepTimeout = 0;  // the setting last handed to SDL
+    FrameClock clock;
+    ScreenshotWriter shots;
+    std::vector<std::string> glFaults;
+    std::int64_t framesDrawn = 0;
+    bool overlay = false;
+    std::int64_t lastFrameStartUs = 0;
+    float frameMs = 0.f;  // smoothed, for the overlay
+    int hudDrawCalls = 0;  // of the frame before
 };
+
+std::int64_t FrontendApp::Impl::nowUs() const {
+    if (o.now) return o.now();
+    return std::int64_t(double(SDL_GetPerformanceCounter()) * 1e6 / double(SDL_GetPerformanceFrequency()));
+}
+
+// Each distinct error once, so a fault repeated every frame neither floods the log nor grows.
+void FrontendApp::Impl::checkGl() {
+    for (GLenum err; (err = glGetError()) != GL_NO_ERROR;) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", unsigned(err));
+        const std::string what = std::string("OpenGL error ") + code + " (" + glErrorName(err) + ")";
+        const bool known = std::any_of(glFaults.begin(), glFaults.end(),
+                                       [&](const std::string& f) { return f.rfind(what, 0) == 0; });
+        if (known) continue;
+        glFaults.push_back(what + " in frame " + std::to_string(framesDrawn));
+        e.log().line("renderer: " + glFaults.back());
+    }
+}
+
+void FrontendApp::Impl::reportShots(bool wait) {
+    for (const ScreenshotWriter::Result& r : shots.done(wait))
+        e.log().line(r.error.empty() ? "screenshot written to " + r.path : r.error);
+}
 
 bool FrontendApp::Impl::open(std::string& error) {
     GameWindow::Options wo;
@@ -125,6 +170,8 @@ bool FrontendApp::Impl::open(std::string& error) {
     pictures = std::make_unique<PictureCache>(e);
     renderer = std::make_unique<Renderer>(e, *pictures);
     if (!renderer->init(error)) return false;
+    smoother = std::make_unique<MotionSmoother>(e);
+    renderer->setSmoother(smoother.get());
     ui = std::make_unique<UiPainter>(e, *pictures);
     touch = std::make_unique<TouchRouter>(e);
     const std::string keysPath = o.keysPath.empty() ? keyBindingsPath() : o.keysPath;
@@ -189,6 +236,10 @@ bool FrontendApp::Impl::pump(bool scripted) {
             if (ev.key.repeat) break;
             const bool down = ev.type == SDL_KEYDOWN;
             const SDL_Keycode k = ev.key.keysym.sym;
+            if (k == SDLK_F3) {
+                if (down) overlay = !overlay;
+                break;
+            }
             if (down && (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT)) {
                 window.toggleFullscreen();
                 break;
@@ -278,16 +329,43 @@ void FrontendApp::Impl::followSleepTimeout() {
         SDL_EnableScreenSaver();
 }
 
+void FrontendApp::Impl::drawOverlay() {
+    const Renderer::Stats& st = renderer->stats();
+    char text[160];
+    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms\ndraw calls %d (HUD %d)\nobjects drawn %d of %d",
+                  frameMs > 0.f ? 1000.f / frameMs : 0.f, frameMs, st.drawCalls + hudDrawCalls, hudDrawCalls, st.drawn,
+                  st.candidates);
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    const float size = 20.f;
+    const ImVec2 at(12.f, 12.f);
+    const ImVec2 box = font->CalcTextSizeA(size, FLT_MAX, 0.f, text);
+    dl->AddRectFilled(ImVec2(at.x - 6.f, at.y - 4.f), ImVec2(at.x + box.x + 6.f, at.y + box.y + 4.f), IM_COL32(0, 0, 0, 170), 4.f);
+    dl->AddText(font, size, at, IM_COL32(255, 255, 255, 255), text);
+}
+
 void FrontendApp::Impl::draw() {
+    const std::int64_t now = nowUs();
+    if (lastFrameStartUs > 0) {
+        const float ms = float(double(now - lastFrameStartUs) * 1e-3);
+        frameMs = frameMs > 0.f ? frameMs + (ms - frameMs) * 0.1f : ms;  // steady enough to read
+    }
+    lastFrameStartUs = now;
     const glm::ivec2 px = window.drawableSize();
     renderer->render(px);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ui->draw(glm::vec2(window.windowSize()));
+    if (overlay) drawOverlay();
     ImGui::Render();
     glViewport(0, 0, px.x, px.y);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* hud = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(hud);
+    hudDrawCalls = 0;
+    for (int i = 0; i < hud->CmdListsCount; ++i) hudDrawCalls += hud->CmdLists[i]->CmdBuffer.Size;
+    ++framesDrawn;
+    checkGl();
 }
 
 FrontendApp::FrontendApp(Engine& e, FrontendOptions o) : impl_(std::make_unique<Impl>(e, std::move(o))) {}
@@ -296,32 +374,49 @@ FrontendApp::~FrontendApp() = default;
 bool FrontendApp::open(std::string& error) { return impl_->open(error); }
 bool FrontendApp::closed() const { return impl_->closed; }
 
-int FrontendApp::run(const std::function<void()>& step) {
+bool FrontendApp::playFrame(const std::function<void(std::int64_t)>& step) {
     Impl& s = *impl_;
-    int framesDone = 0;
-    for (;;) {
-        if (!s.pump(false)) break;
-        s.tellFocus(s.focused);
-        s.tellPause(s.minimised);
-        if (s.minimised) continue;
-        s.readDevices();
-        step();
-        if (s.e.quitRequested()) break;
-        s.followSleepTimeout();
-        s.draw();
-        ++framesDone;
-        if (!s.o.screenshot.empty() && framesDone >= s.o.frames) {
-            glFinish();
-            std::string error;
-            const bool ok = writePng(s.o.screenshot, s.window.drawableSize(), s.e, error);
-            if (ok) s.e.log().line("screenshot written to " + s.o.screenshot);
-            s.e.applicationQuit();
-            return ok ? 0 : 1;
+    if (s.closed || !s.pump(false)) return false;
+    s.tellFocus(s.focused);
+    s.tellPause(s.minimised);
+    if (s.minimised) {
+        s.clock = FrameClock(s.o.firstFrameUs);  // time spent minimised is not played
+        return true;
+    }
+    const std::int64_t start = s.nowUs();
+    const std::int64_t dt = s.o.fixedFrameUs > 0 ? s.o.fixedFrameUs : s.clock.tick(start);
+    s.readDevices();
+    step(dt);
+    if (s.e.quitRequested()) return false;
+    s.followSleepTimeout();
+    s.draw();
+    s.reportShots(false);
+    s.window.swap();
+    return true;
+}
+
+int FrontendApp::run(const std::function<void(std::int64_t)>& step) {
+    Impl& s = *impl_;
+    const bool screenshot = !s.o.screenshot.empty();
+    for (int frames = 0; playFrame(step);)
+        if (screenshot && ++frames >= s.o.frames) break;
+    int code = 0;
+    if (screenshot && !s.closed && !s.e.quitRequested()) {
+        std::string error;
+        if (!writeScreenshot(s.o.screenshot, error)) {
+            std::fprintf(stderr, "coachline: %s\n", error.c_str());
+            code = 1;
         }
-        s.window.swap();
+        s.reportShots(true);
+        // A picture drawn with faults is not the game's picture: say so and fail the run.
+        for (const std::string& f : drawFaults()) {
+            std::fprintf(stderr, "coachline: %s\n", f.c_str());
+            code = 1;
+        }
     }
     s.e.applicationQuit();
-    return 0;
+    s.reportShots(true);
+    return code;
 }
 
 bool FrontendApp::scriptedFrame(const std::function<void()>& step) {
@@ -330,22 +425,38 @@ bool FrontendApp::scriptedFrame(const std::function<void()>& step) {
     step();
     s.followSleepTimeout();
     s.draw();
+    s.reportShots(false);
     s.window.swap();
     return true;
 }
 
-bool FrontendApp::writeScreenshot(const std::string& path, std::string& error) {
+FramePixels FrontendApp::capture() {
     Impl& s = *impl_;
     // The last frame has been presented and its back buffer is gone: draw it again, unchanged.
     s.draw();
-    glFinish();
-    const bool ok = writePng(path, s.window.drawableSize(), s.e, error);
-    if (ok) s.e.log().line("screenshot written to " + path);
+    FramePixels f = readBack(s.window.drawableSize());
     s.window.swap();
-    return ok;
+    return f;
 }
 
-int runFrontend(Engine& e, const std::function<void()>& step, const FrontendOptions& o) {
+bool FrontendApp::writeScreenshot(const std::string& path, std::string& error) {
+    Impl& s = *impl_;
+    if (s.shots.write(path, capture(), error)) return true;
+    s.e.log().line(error);
+    return false;
+}
+
+std::vector<std::string> FrontendApp::drawFaults() const {
+    std::vector<std::string> out = impl_->glFaults;
+    if (impl_->pictures) out.insert(out.end(), impl_->pictures->missing().begin(), impl_->pictures->missing().end());
+    return out;
+}
+
+Renderer::Stats FrontendApp::renderStats() const { return impl_->renderer ? impl_->renderer->stats() : Renderer::Stats{}; }
+
+void FrontendApp::setOverlay(bool shown) { impl_->overlay = shown; }
+
+int runFrontend(Engine& e, const std::function<void(std::int64_t)>& step, const FrontendOptions& o) {
     FrontendApp app(e, o);
     std::string error;
     if (!app.open(error)) {

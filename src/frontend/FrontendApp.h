@@ -3,8 +3,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
+
+#include "frontend/Renderer.h"
+#include "frontend/ScreenshotWriter.h"
 
 namespace cl {
 
@@ -17,13 +21,21 @@ struct FrontendOptions {
     bool offscreen = false;  // SDL's offscreen driver (no display, or a screenshot run)
     bool vsync = true;
     std::string keysPath;    // empty: keyBindingsPath()
+    // Played frames step the real time elapsed (FrameClock), or this many microseconds each
+    // when above 0 (screenshot runs, which must draw the same picture every time).
+    std::int64_t fixedFrameUs = 0;
+    std::int64_t firstFrameUs = 16667;  // the first played frame, with no frame before it
+    // Steady microseconds for FrameClock; empty: SDL's performance counter.
+    std::function<std::int64_t()> now;
 };
 
 // The windowed game on one engine: the window, the 3D view, the UI and the mapping of keys,
 // pointers, gamepad and accelerometer onto the game's inputs.
 //
-// Played (run): every rendered frame delivers the window's events, steps the game by one frame
-// through `step`, draws and presents with vsync. Minimised or unfocused: the game is told
+// Played (run): every rendered frame delivers the window's events, steps the game through
+// `step` by the real time elapsed since the frame before (FrameClock), draws and presents with
+// vsync. The fixed physics steps inside stay 0.02 s; the view draws what physics moves where it
+// stands between its last two steps (MotionSmoother), so it looks smooth at any frame rate. Minimised or unfocused: the game is told
 // (Engine::applicationPause) and, while minimised, neither steps nor draws. Closing the window
 // tells the game (Engine::applicationQuit) and returns.
 //
@@ -45,15 +57,32 @@ public:
 
     // Plays until the window closes, the game quits or, for a screenshot run, the screenshot is
     // written. Returns the process exit code.
-    int run(const std::function<void()>& step);
+    int run(const std::function<void(std::int64_t dtUs)>& step);
+    // One played frame of run: events, `step` by the frame's time, draw, present. False once the
+    // window has been closed or the game has quit.
+    bool playFrame(const std::function<void(std::int64_t dtUs)>& step);
 
     // One scripted frame: window events, `step`, draw, present. False (and no step) once the
     // window has been closed.
     bool scriptedFrame(const std::function<void()>& step);
     // Draws the game as it stands (no step) and writes it as a PNG; false with a message naming
     // the file when it cannot be written.
+    // The PNG is encoded off the game's frame (ScreenshotWriter); its "screenshot written" line
+    // comes with a later frame, or when the app closes.
     bool writeScreenshot(const std::string& path, std::string& error);
+    // Draws the game as it stands (no step) and reads the picture back.
+    FramePixels capture();
     bool closed() const;
+
+    // What went wrong drawing so far: each distinct OpenGL error (with the frame it first came
+    // in) and each picture that could not be read. Empty when every frame drew cleanly.
+    std::vector<std::string> drawFaults() const;
+
+    // What the last frame drew.
+    Renderer::Stats renderStats() const;
+
+    // The frame-time overlay (F3): frames per second, frame milliseconds, draw calls, objects.
+    void setOverlay(bool shown);
 
 private:
     struct Impl;
@@ -61,6 +90,6 @@ private:
 };
 
 // FrontendApp(e, o).open() then run(step), reporting a window that cannot open on stderr.
-int runFrontend(Engine& e, const std::function<void()>& step, const FrontendOptions& o);
+int runFrontend(Engine& e, const std::function<void(std::int64_t dtUs)>& step, const FrontendOptions& o);
 
 } // namespace cl

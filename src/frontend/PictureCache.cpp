@@ -27,7 +27,8 @@ const PictureCache::Picture& PictureCache::get(const std::string& name) {
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!pixels) {
         const char* why = stbi_failure_reason();
-        engine_.log().line(path + ": cannot read picture '" + name + "' (" + (why ? why : "unknown error") + ")");
+        missing_.push_back(path + ": cannot read picture '" + name + "' (" + (why ? why : "unknown error") + ")");
+        engine_.log().line(missing_.back());
         return p;
     }
     glGenTextures(1, &p.texture);

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -26,10 +27,13 @@ public:
     };
     // `name` is relative to content/pictures ("lamp_left.png"); an empty name gives 0.
     const Picture& get(const std::string& name);
+    // "file: reason" of each picture asked for that could not be read, in the order asked.
+    const std::vector<std::string>& missing() const { return missing_; }
 
 private:
     Engine& engine_;
     std::map<std::string, Picture> pictures_;
+    std::vector<std::string> missing_;
 };
 
 } // namespace cl

@@ -1,15 +1,20 @@
 #include "frontend/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "frontend/MotionSmoother.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SunLight.h"
+#include "platform/vehicle/ChaseCamera.h"
 
 namespace cl {
 
@@ -78,7 +83,9 @@ void main() {
     float ndl = max(dot(n, uToSun), 0.0);
     // Sky light from above, a little bounce from the ground below.
     vec3 ambient = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uSkyTop * 0.08 * max(n.y, 0.0);
-    vec3 lit = base.rgb * (ambient + uSunColor * ndl * sunVisible(n));
+    // Faces turned from the sun need no shadow look-ups.
+    vec3 lit = base.rgb * ambient;
+    if (ndl > 0.0) lit += base.rgb * uSunColor * ndl * sunVisible(n);
     float d = length(vWorld - uEye);
     float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);
@@ -101,7 +108,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
 }
 )";
 
@@ -176,11 +183,18 @@ void set(GLuint p, const char* n, const glm::vec2& v) { glUniform2fv(loc(p, n), 
 void set(GLuint p, const char* n, float f) { glUniform1f(loc(p, n), f); }
 void set(GLuint p, const char* n, int i) { glUniform1i(loc(p, n), i); }
 
-template <class T>
-const T* firstEnabled(const Engine& e) {
-    for (const T* c : e.FindObjectsOfType<T>())
-        if (c->enabled()) return c;
-    return nullptr;
+// The six planes of a view-projection's frustum (x, y, z inward normal, w distance).
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    std::array<glm::vec4, 6> p{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& q : p) q /= glm::length(glm::vec3(q));
+    return p;
+}
+
+bool sphereVisible(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r) {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
 }
 
 } // namespace
@@ -267,7 +281,6 @@ bool Renderer::init(std::string& error) {
 }
 
 const Renderer::GpuMesh& Renderer::meshFor(const MeshRenderer& r, glm::mat4& model) {
-    model = r.shapeToWorld();
     switch (r.shape) {
     case MeshShape::Box: return box_;
     case MeshShape::Plane: return plane_;
@@ -286,7 +299,38 @@ const Renderer::GpuMesh& Renderer::meshFor(const MeshRenderer& r, glm::mat4& mod
     return box_;
 }
 
-void Renderer::drawShadows(const std::vector<const MeshRenderer*>& items, const glm::mat4& lightViewProj) {
+void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj) {
+    items_.clear();
+    opaque_.clear();
+    clear_.clear();
+    const std::array<glm::vec4, 6> planes = frustumPlanes(viewProj);
+    for (const Ref<MeshRenderer>& ref : RenderRegistry::of(engine_).meshes.live()) {
+        const MeshRenderer& r = *ref;
+        if (r.drawColor().a <= 0.f) continue;
+        Item it;
+        it.renderer = &r;
+        it.model = smoother_ ? smoother_->drawn(r, r.shapeToWorld()) : r.shapeToWorld();
+        it.mesh = &meshFor(r, it.model);
+        // The unit shape spans half a metre each way along its three scaled axes.
+        it.centre = glm::vec3(it.model[3]);
+        it.radius = 0.5f * (glm::length(glm::vec3(it.model[0])) + glm::length(glm::vec3(it.model[1])) +
+                            glm::length(glm::vec3(it.model[2])));
+        it.distance = glm::distance(it.centre, cv.eye);
+        it.inView = sphereVisible(planes, it.centre, it.radius);
+        items_.push_back(it);
+    }
+    stats_.candidates = int(items_.size());
+    for (const Item& it : items_) {
+        if (!it.inView) continue;
+        (it.renderer->drawColor().a < 1.f ? clear_ : opaque_).push_back(&it);
+    }
+    // Opaque near to far: the software rasteriser tests depth before shading, so what is hidden
+    // behind a nearer shape costs almost nothing. See-through far to near, to blend correctly.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) { return a->distance < b->distance; });
+    std::stable_sort(clear_.begin(), clear_.end(), [](const Item* a, const Item* b) { return a->distance > b->distance; });
+}
+
+void Renderer::drawShadows(const glm::mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -294,15 +338,18 @@ void Renderer::drawShadows(const std::vector<const MeshRenderer*>& items, const 
     const GLint uMvp = loc(shadowProgram_, "uMvp");
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
-    for (const MeshRenderer* r : items) {
-        if (!r->castShadows || r->drawColor().a < 0.5f) continue;
-        glm::mat4 model;
-        const GpuMesh& m = meshFor(*r, model);
-        const glm::mat4 mvp = lightViewProj * model;
+    // Casters anywhere in the light's box, seen or not: a wall behind the camera still shades
+    // the road in front of it.
+    const std::array<glm::vec4, 6> planes = frustumPlanes(lightViewProj);
+    for (const Item& it : items_) {
+        const MeshRenderer& r = *it.renderer;
+        if (!r.castShadows || r.drawColor().a < 0.5f || !sphereVisible(planes, it.centre, it.radius)) continue;
+        const glm::mat4 mvp = lightViewProj * it.model;
         glUniformMatrix4fv(uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
         ++stats_.shadowCasters;
+        ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -311,30 +358,29 @@ void Renderer::drawShadows(const std::vector<const MeshRenderer*>& items, const 
 void Renderer::render(glm::ivec2 pixels) {
     stats_ = {};
     pixels = glm::max(pixels, glm::ivec2(1));
-    const CameraView cv = cameraView(engine_, float(pixels.x) / float(pixels.y));
+    CameraView cv = cameraView(engine_, float(pixels.x) / float(pixels.y));
+    // A camera following a moving body goes with the body as it is drawn, between two steps.
+    if (smoother_ && cv.camera)
+        if (const auto* chase = cv.camera->gameObject().GetComponent<ChaseCamera>(); chase && chase->target) {
+            const glm::vec3 off = smoother_->offset(*chase->target);
+            cv.eye += off;
+            cv.view = cv.view * glm::translate(glm::mat4(1.f), -off);
+        }
+    const glm::mat4 viewProj = cv.projection * cv.view;
 
+    RenderRegistry& registry = RenderRegistry::of(engine_);
     static const Environment kDefaultEnv;
     static const SunLight kDefaultSun;
-    const Environment* envp = firstEnabled<Environment>(engine_);
+    const Environment* envp = registry.environments.first();
     const Environment& env = envp ? *envp : kDefaultEnv;
-    const SunLight* sunp = firstEnabled<SunLight>(engine_);
+    const SunLight* sunp = registry.suns.first();
     const SunLight& sun = sunp ? *sunp : kDefaultSun;
     const glm::vec3 sunDir = sunp ? glm::normalize(sunp->transform().forward())
                                   : glm::normalize(glm::vec3(-0.4f, -0.8f, 0.45f));
     const glm::vec3 toSun = -sunDir;
     const glm::vec3 sunColor = glm::vec3(sun.color) * sun.intensity;
 
-    // What to draw: opaque first in scene order, then see-through ones far to near.
-    std::vector<const MeshRenderer*> opaque, clear;
-    for (const MeshRenderer* r : engine_.FindObjectsOfType<MeshRenderer>()) {
-        const float alpha = r->drawColor().a;
-        if (!r->enabled() || alpha <= 0.f) continue;
-        (alpha < 1.f ? clear : opaque).push_back(r);
-    }
-    std::vector<std::pair<float, const MeshRenderer*>> sorted;
-    for (const MeshRenderer* r : clear)
-        sorted.push_back({glm::length(r->transform().position() - cv.eye), r});
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    gather(cv, viewProj);
 
     // Shadows cover a square around the part of the world in front of the camera; its centre
     // snaps to whole shadow-map texels so edges do not crawl as the camera moves.
@@ -356,7 +402,7 @@ void Renderer::render(glm::ivec2 pixels) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        drawShadows(opaque, lightViewProj);
+        drawShadows(lightViewProj);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -364,22 +410,8 @@ void Renderer::render(glm::ivec2 pixels) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(cv.clearColor.r, cv.clearColor.g, cv.clearColor.b, 1.f);
+    glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const glm::mat4 viewProj = cv.projection * cv.view;
-
-    // Sky.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glUseProgram(skyProgram_);
-    set(skyProgram_, "uInvViewProj", glm::inverse(viewProj));
-    set(skyProgram_, "uEye", cv.eye);
-    set(skyProgram_, "uSkyTop", glm::vec3(env.skyTop));
-    set(skyProgram_, "uSkyBottom", glm::vec3(env.skyBottom));
-    set(skyProgram_, "uFogColor", glm::vec3(env.fogColor));
-    set(skyProgram_, "uToSun", toSun);
-    set(skyProgram_, "uSunColor", sunColor);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
 
     // Scene.
     glEnable(GL_DEPTH_TEST);
@@ -408,31 +440,56 @@ void Renderer::render(glm::ivec2 pixels) {
     const GLint uModel = loc(litProgram_, "uModel"), uNormalMat = loc(litProgram_, "uNormalMat"),
                 uColor = loc(litProgram_, "uColor"), uHasTex = loc(litProgram_, "uHasTex"),
                 uUv = loc(litProgram_, "uUv");
-    auto draw = [&](const MeshRenderer& r) {
-        glm::mat4 model;
-        const GpuMesh& m = meshFor(r, model);
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+    GLuint boundTex = ~0u, boundVao = 0;
+    auto draw = [&](const Item& it) {
+        const MeshRenderer& r = *it.renderer;
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
         glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
         const glm::vec4 color = r.drawColor();
         glUniform4fv(uColor, 1, glm::value_ptr(color));
-        const GLuint tex = pictures_.get(r.texture).texture;
-        glUniform1i(uHasTex, tex ? 1 : 0);
         glUniform4f(uUv, r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        const GLuint tex = pictures_.get(r.texture).texture;
+        if (tex != boundTex) {
+            glUniform1i(uHasTex, tex ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            boundTex = tex;
+        }
+        if (it.mesh->vao != boundVao) {
+            glBindVertexArray(it.mesh->vao);
+            boundVao = it.mesh->vao;
+        }
+        glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawn;
+        ++stats_.drawCalls;
     };
-    for (const MeshRenderer* r : opaque) draw(*r);
-    if (!sorted.empty()) {
+    for (const Item* it : opaque_) draw(*it);
+
+    // Sky, after the opaque shapes: only the pixels they left empty are shaded.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    set(skyProgram_, "uInvViewProj", glm::inverse(viewProj));
+    set(skyProgram_, "uEye", cv.eye);
+    set(skyProgram_, "uSkyTop", glm::vec3(env.skyTop));
+    set(skyProgram_, "uSkyBottom", glm::vec3(env.skyBottom));
+    set(skyProgram_, "uFogColor", glm::vec3(env.fogColor));
+    set(skyProgram_, "uToSun", toSun);
+    set(skyProgram_, "uSunColor", sunColor);
+    glBindVertexArray(emptyVao_);
+    boundVao = emptyVao_;
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthFunc(GL_LESS);
+
+    if (!clear_.empty()) {
+        glUseProgram(litProgram_);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (const auto& [d, r] : sorted) draw(*r);
-        glDepthMask(GL_TRUE);
+        for (const Item* it : clear_) draw(*it);
         glDisable(GL_BLEND);
     }
+    glDepthMask(GL_TRUE);
     stats_.drawn += effects_.draw(cv, {toSun, sunColor, glm::vec3(env.skyTop), glm::vec3(env.fogColor),
                                        glm::vec2(env.fogStart, env.fogEnd)});
     glBindVertexArray(0);

@@ -15,11 +15,16 @@ namespace cl {
 
 class Engine;
 class MeshRenderer;
+class MotionSmoother;
 
-// Draws the open scenes' MeshRenderers from the active camera with OpenGL 3.3 core: a sky
-// gradient with the sun's disc, one lit shader (ambient from the sky, the directional sun with a
-// shadow map) and linear distance fog; see-through shapes last, far to near. Needs a current GL
-// context for its whole life.
+// Draws the enabled MeshRenderers (RenderRegistry) from the active camera with OpenGL 3.3 core:
+// one lit shader (ambient from the sky, the directional sun with a shadow map) and linear
+// distance fog, then a sky gradient with the sun's disc where nothing was drawn, then the
+// see-through shapes far to near. Shapes outside the view are skipped; opaque ones go near to far
+// so hidden pixels are rejected before shading. Needs a current GL context for its whole life.
+//
+// A new kind of drawable gets its own component registered in RenderRegistry and its own pass
+// here, between the opaque shapes and the see-through ones (or after them if it blends).
 class Renderer {
 public:
     explicit Renderer(Engine& e, PictureCache& pictures);
@@ -29,16 +34,20 @@ public:
 
     // Compiles the shaders and uploads the shapes; false with a message if the driver refuses.
     bool init(std::string& error);
+    // Draw what physics moves between its last two steps; null draws poses as they are.
+    void setSmoother(const MotionSmoother* s) { smoother_ = s; }
     // One frame into the bound framebuffer of `pixels` size.
     void render(glm::ivec2 pixels);
 
     struct Stats {
-        int drawn = 0;
-        int shadowCasters = 0;
+        int candidates = 0;     // enabled, visible shapes in the open scenes
+        int drawn = 0;          // of those, drawn in the view
+        int shadowCasters = 0;  // drawn into the shadow map
+        int drawCalls = 0;      // every draw call of the frame, sky and shadows included
     };
     const Stats& stats() const { return stats_; }
 
-    static constexpr int kShadowMapSize = 1536;
+    static constexpr int kShadowMapSize = 1024;
     static constexpr float kShadowRadius = 45.f;  // metres around the view covered by shadows
 
 private:
@@ -46,9 +55,23 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
     };
+    // One shape to draw this frame, with its world bounds for culling.
+    struct Item {
+        const MeshRenderer* renderer = nullptr;
+        const GpuMesh* mesh = nullptr;
+        glm::mat4 model{1.f};
+        glm::vec3 centre{0.f};
+        float radius = 0.f;
+        float distance = 0.f;  // from the eye
+        bool inView = false;
+    };
     GpuMesh upload(const MeshData& m);
+    // The mesh of a shape; `model` (its world matrix) gains the capsule's own scaling.
     const GpuMesh& meshFor(const MeshRenderer& r, glm::mat4& model);
-    void drawShadows(const std::vector<const MeshRenderer*>& items, const glm::mat4& lightViewProj);
+    // The frame's shapes from the registry: culled to the view, opaque near to far, see-through
+    // far to near.
+    void gather(const CameraView& cv, const glm::mat4& viewProj);
+    void drawShadows(const glm::mat4& lightViewProj);
 
     Engine& engine_;
     PictureCache& pictures_;
@@ -59,6 +82,9 @@ private:
     std::map<int, GpuMesh> capsules_;  // by height / diameter in kCapsuleAspectStep steps
     EffectsRenderer effects_;  // water and particles, after the shapes
     Stats stats_;
+    const MotionSmoother* smoother_ = nullptr;
+    std::vector<Item> items_;  // kept between frames: no allocation once the scene is seen
+    std::vector<const Item*> opaque_, clear_;
 };
 
 } // namespace cl

@@ -1,8 +1,13 @@
 #include "platform/render/Camera.h"
 
+#include "platform/render/RenderRegistry.h"
+
 #include "platform/core/Engine.h"
 
 namespace cl {
+
+void Camera::OnEnable() { RenderRegistry::of(engine()).cameras.add(this); }
+void Camera::OnDisable() { RenderRegistry::of(engine()).cameras.remove(this); }
 
 void Camera::bind(Binder<Camera>& b) {
     b.field("fieldOfView", &Camera::fieldOfView)
@@ -13,10 +18,12 @@ void Camera::bind(Binder<Camera>& b) {
 }
 
 Camera* activeCamera(const Engine& e) {
+    auto* registry = e.service<RenderRegistry>();
+    if (!registry) return nullptr;
     Camera* best = nullptr;
-    // FindObjectsOfType walks scenes and objects in creation order: ties go to the first.
-    for (Camera* c : e.FindObjectsOfType<Camera>())
-        if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+    // Ties go to the one enabled first.
+    for (const Ref<Camera>& c : registry->cameras.live())
+        if (!best || c->depth > best->depth) best = c.get();
     return best;
 }
 

@@ -17,6 +17,9 @@ public:
     float fogStart = 60.f;
     float fogEnd = 400.f;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void bind(Binder<Environment>& b);
 };
 

@@ -1,10 +1,16 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/Engine.h"
+#include "platform/render/RenderRegistry.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
 
 namespace cl {
+
+void MeshRenderer::OnEnable() { RenderRegistry::of(engine()).meshes.add(this); }
+void MeshRenderer::OnDisable() { RenderRegistry::of(engine()).meshes.remove(this); }
 
 namespace {
 struct ShapeName {

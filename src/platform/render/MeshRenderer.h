@@ -56,6 +56,9 @@ public:
     // Object space to world space of the shape's unit mesh (centred, 1 m across).
     glm::mat4 shapeToWorld() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void bind(Binder<MeshRenderer>& b);
 };
 

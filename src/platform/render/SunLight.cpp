@@ -1,6 +1,12 @@
 #include "platform/render/SunLight.h"
 
+#include "platform/core/Engine.h"
+#include "platform/render/RenderRegistry.h"
+
 namespace cl {
+
+void SunLight::OnEnable() { RenderRegistry::of(engine()).suns.add(this); }
+void SunLight::OnDisable() { RenderRegistry::of(engine()).suns.remove(this); }
 
 void SunLight::bind(Binder<SunLight>& b) {
     b.field("color", &SunLight::color)

@@ -16,6 +16,9 @@ public:
     glm::vec4 ambient{0.36f, 0.40f, 0.48f, 1.f};  // light reaching every surface (alpha unused)
     bool shadows = true;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void bind(Binder<SunLight>& b);
 };
 

@@ -1,0 +1,61 @@
+#include "frontend/ScreenshotWriter.h"
+
+#include <utility>
+
+#include <stb_image_write.h>
+
+namespace cl {
+
+ScreenshotWriter::ScreenshotWriter() : thread_([this] { work(); }) {}
+
+ScreenshotWriter::~ScreenshotWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+bool ScreenshotWriter::write(const std::string& path, FramePixels pixels, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = path + ": cannot write the screenshot (is its folder there and writable?)";
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({path, f, std::move(pixels)});
+    }
+    wake_.notify_one();
+    return true;
+}
+
+std::vector<ScreenshotWriter::Result> ScreenshotWriter::done(bool wait) {
+    std::unique_lock lock(mutex_);
+    if (wait) idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
+    return std::exchange(done_, {});
+}
+
+void ScreenshotWriter::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and everything asked for is written
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        const auto put = [](void* file, void* data, int size) { std::fwrite(data, 1, size_t(size), static_cast<std::FILE*>(file)); };
+        const int row = job.pixels.size.x * 4;
+        bool ok = stbi_write_png_to_func(put, job.file, job.pixels.size.x, job.pixels.size.y, 4, job.pixels.rgba.data(), row) != 0;
+        ok = !std::ferror(job.file) && ok;
+        ok = std::fclose(job.file) == 0 && ok;
+        lock.lock();
+        done_.push_back({job.path, ok ? std::string() : job.path + ": the screenshot could not be written completely"});
+        busy_ = false;
+        if (queue_.empty()) idle_.notify_all();
+    }
+}
+
+} // namespace cl

@@ -1,0 +1,337 @@
+// The windowed game drawn offscreen by Mesa's software renderer: every shipped scene draws
+// without an OpenGL error or a missing picture, and a few checks on the pictures catch what a
+// broken renderer or HUD painter would show, without pinning pixels.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/runner/Session.h"
+#include "frontend/CameraView.h"
+#include "frontend/FrontendApp.h"
+#include "frontend/GlHeaders.h"
+#include "frontend/UiLayout.h"
+#include "level/GameControllerScript.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Environment.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+
+namespace cl {
+namespace {
+
+constexpr glm::ivec2 kSize{640, 360};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += "\n  " + l;
+    return out;
+}
+
+// Pixel rectangle [min, max) clipped to the frame.
+struct PixelBox {
+    glm::ivec2 min, max;
+};
+
+PixelBox clip(const FramePixels& f, glm::vec2 a, glm::vec2 b) {
+    const glm::ivec2 lo = glm::clamp(glm::ivec2(glm::floor(a)), glm::ivec2(0), f.size);
+    const glm::ivec2 hi = glm::clamp(glm::ivec2(glm::ceil(b)), glm::ivec2(0), f.size);
+    return {lo, glm::max(lo, hi)};
+}
+
+glm::vec3 meanColour(const FramePixels& f, PixelBox r) {
+    glm::dvec3 sum(0.0);
+    int n = 0;
+    for (int y = r.min.y; y < r.max.y; ++y)
+        for (int x = r.min.x; x < r.max.x; ++x, ++n) sum += glm::dvec3(f.at(x, y)[0], f.at(x, y)[1], f.at(x, y)[2]);
+    return n ? glm::vec3(sum / double(n)) : glm::vec3(0.f);
+}
+
+float luma(glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Mean of the per-pixel largest channel difference of two pictures over a box.
+float meanDifference(const FramePixels& a, const FramePixels& b, PixelBox r) {
+    double sum = 0.0;
+    int n = 0;
+    for (int y = r.min.y; y < r.max.y; ++y)
+        for (int x = r.min.x; x < r.max.x; ++x, ++n) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c])));
+            sum += d;
+        }
+    return n ? float(sum / n) : 0.f;
+}
+
+// The game in an offscreen window on a fresh store, scene `scene` open.
+class Window {
+public:
+    explicit Window(const std::string& scene) : session_(settingsFor(scene)) {}
+
+    // False (with the reason added to the test) when the scene or the window cannot open.
+    bool open() {
+        std::string error;
+        if (!session_.start(error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        FrontendOptions fo;
+        fo.offscreen = true;
+        fo.vsync = false;
+        fo.size = kSize;
+        fo.keysPath = dir() + "/keys.ini";
+        app_ = std::make_unique<FrontendApp>(session_.engine(), fo);
+        if (!app_->open(error)) {
+            ADD_FAILURE() << "the window did not open: " << error;
+            return false;
+        }
+        return true;
+    }
+
+    Engine& engine() { return session_.engine(); }
+    FrontendApp& app() { return *app_; }
+    void drawnFrames(int n) {
+        for (int i = 0; i < n; ++i) app_->scriptedFrame([&] { session_.frame(); });
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) session_.frame();
+    }
+
+    // The level test scene in play: intro skipped, engine running, the HUD up.
+    bool startDriving() {
+        frames(200);
+        GameObject* o = engine().findPath("GameController");
+        auto* gc = o ? o->GetComponent<GameControllerScript>() : nullptr;
+        if (!gc) {
+            ADD_FAILURE() << "no GameController";
+            return false;
+        }
+        gc->skipCutScene();
+        gc->toggleEngine();
+        frames(30);
+        drawnFrames(2);
+        return gc->currentState == GameState::isGamePlay;
+    }
+
+    static std::string dir() {
+        const std::string d = std::string(COACHLINE_BINARY_DIR) + "/window_shots";
+        std::filesystem::create_directories(d);
+        return d;
+    }
+
+private:
+    static Settings settingsFor(const std::string& scene) {
+        Settings s;
+        s.scene = scene;
+        // A scene file outside the plan is named from the content folder.
+        if (scene.ends_with(".json")) s.scene = std::string(COACHLINE_SOURCE_DIR) + "/content/" + scene;
+        s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
+        s.storePath = testing::TempDir() + "coachline_window_test.db";
+        s.freshStore = true;
+        s.analyticsPath = "-";
+        s.quiet = true;
+        return s;
+    }
+
+    Session session_;
+    std::unique_ptr<FrontendApp> app_;
+};
+
+// Every scene file shipped in content/scenes (the plan's and the test scenes), by file.
+std::vector<std::string> shippedScenes() {
+    std::vector<std::string> out;
+    for (const auto& f : std::filesystem::directory_iterator(std::string(COACHLINE_SOURCE_DIR) + "/content/scenes"))
+        if (f.path().extension() == ".json" && f.path().stem() != "plan") out.push_back(f.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class WindowScene : public testing::TestWithParam<std::string> {};
+
+// A few drawn frames of each scene, written to window_shots/ in the build folder for a look.
+TEST_P(WindowScene, DrawsWithoutFaultsAndShowsAPicture) {
+    Window w("scenes/" + GetParam() + ".json");
+    ASSERT_TRUE(w.open());
+    w.frames(200);  // a level shows its loading screen for the first seconds
+    w.drawnFrames(3);
+    const FramePixels f = w.app().capture();
+    std::string error;
+    EXPECT_TRUE(w.app().writeScreenshot(Window::dir() + "/" + GetParam() + ".png", error)) << error;
+    EXPECT_TRUE(w.app().drawFaults().empty()) << "faults while drawing:" << joined(w.app().drawFaults());
+    // Not one colour: a frame that drew nothing (or only the clear colour) has a single value.
+    const glm::vec3 mean = meanColour(f, {{0, 0}, f.size});
+    double spread = 0.0;
+    for (int y = 0; y < f.size.y; y += 3)
+        for (int x = 0; x < f.size.x; x += 3) spread += std::abs(luma(meanColour(f, {{x, y}, {x + 1, y + 1}})) - luma(mean));
+    EXPECT_GT(spread / double((f.size.x / 3) * (f.size.y / 3)), 4.0) << "the frame is (nearly) one colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, WindowScene, testing::ValuesIn(shippedScenes()),
+                         [](const auto& info) { return info.param; });
+
+// The net itself: an OpenGL error in a frame and a picture that cannot be read are reported,
+// each once, with what and where.
+TEST(WindowFaults, AnOpenGlErrorAndAMissingPictureAreReportedOnce) {
+    Window w("scenes/render_test.json");
+    ASSERT_TRUE(w.open());
+    w.drawnFrames(1);
+    ASSERT_TRUE(w.app().drawFaults().empty()) << joined(w.app().drawFaults());
+    auto& box = w.engine().createObject("Unpainted");
+    box.AddComponent<MeshRenderer>().texture = "no_such_picture.png";
+    glBindTexture(GL_TEXTURE_2D, 987654);  // never generated: invalid operation in a core context
+    w.drawnFrames(3);
+    glBindTexture(GL_TEXTURE_2D, 987654);
+    w.drawnFrames(1);
+    const std::vector<std::string> faults = w.app().drawFaults();
+    ASSERT_EQ(faults.size(), 2u) << joined(faults);
+    EXPECT_EQ(faults[0].rfind("OpenGL error 0x0502 (invalid operation) in frame ", 0), 0u) << faults[0];
+    EXPECT_NE(faults[1].find("no_such_picture.png"), std::string::npos) << faults[1];
+}
+
+// F3's overlay puts the frame's figures in the top left corner, over the game.
+TEST(WindowPicture, TheFrameTimeOverlayIsDrawnWhenShown) {
+    Window w("2");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    const FramePixels plain = w.app().capture();
+    w.app().setOverlay(true);
+    w.drawnFrames(2);
+    const FramePixels shown = w.app().capture();
+    std::string error;
+    EXPECT_TRUE(w.app().writeScreenshot(Window::dir() + "/overlay.png", error)) << error;
+    EXPECT_GT(meanDifference(plain, shown, {{8, 8}, {120, 60}}), 20.f);
+    EXPECT_LT(meanDifference(plain, shown, {{kSize.x / 2, kSize.y / 2}, kSize}), 1.f) << "the rest is the game";
+    const Renderer::Stats st = w.app().renderStats();
+    EXPECT_GT(st.drawn, 20);
+    EXPECT_LE(st.drawn, st.candidates);
+    EXPECT_GT(st.drawCalls, st.drawn) << "the sky and the shadow casters are draw calls too";
+}
+
+// Played in the window, a frame steps the real time it took: 50 ms of game time for a 50 ms
+// frame, 5 ms for a 5 ms one (a steered clock stands in for the real one).
+TEST(WindowTime, APlayedFrameStepsTheTimeItTook) {
+    Settings s;
+    s.scene = std::string(COACHLINE_SOURCE_DIR) + "/content/scenes/render_test.json";
+    s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
+    s.storePath = testing::TempDir() + "coachline_window_time.db";
+    s.freshStore = true;
+    s.analyticsPath = "-";
+    s.quiet = true;
+    Session session(s);
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    std::int64_t now = 7'000'000;
+    FrontendOptions fo;
+    fo.offscreen = true;
+    fo.vsync = false;
+    fo.size = kSize;
+    fo.keysPath = Window::dir() + "/keys.ini";
+    fo.now = [&] { return now; };
+    FrontendApp app(session.engine(), fo);
+    ASSERT_TRUE(app.open(error)) << error;
+    std::vector<std::int64_t> stepped;
+    auto step = [&](std::int64_t dt) {
+        stepped.push_back(dt);
+        session.engine().frame(dt);
+    };
+    ASSERT_TRUE(app.playFrame(step));
+    const std::int64_t t0 = session.engine().time().timeUs;
+    now += 50000;
+    ASSERT_TRUE(app.playFrame(step));
+    EXPECT_EQ(session.engine().time().timeUs - t0, 50000);
+    now += 5000;
+    ASSERT_TRUE(app.playFrame(step));
+    EXPECT_EQ(session.engine().time().timeUs - t0, 55000);
+    EXPECT_EQ(stepped, (std::vector<std::int64_t>{fo.firstFrameUs, 50000, 5000}));
+}
+
+// Every control the player can press on the driving screen is drawn where its rectangle is: the
+// pixels inside it differ from the world drawn behind it with the HUD hidden.
+TEST(WindowPicture, HudButtonsAreDrawnWhereTheirRectanglesSay) {
+    Window w("2");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    TouchRouter router(w.engine());
+    router.setScreen(glm::vec2(kSize), 1.f, 0.f);
+    const std::vector<UiRect> targets = router.touchTargets();
+    ASSERT_GE(targets.size(), 4u) << "the driving screen has its pedals, steering and pause buttons";
+    const FramePixels withHud = w.app().capture();
+    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
+    const FramePixels world = w.app().capture();
+    const glm::vec2 scale = glm::vec2(withHud.size) / glm::vec2(kSize);
+    for (const UiRect& ref : targets) {
+        const UiRect r = router.viewport().toWindow(ref);
+        // The middle of the button: its rounded corners and soft edge are left out.
+        const PixelBox box = clip(withHud, (r.min + r.size * 0.2f) * scale, (r.max() - r.size * 0.2f) * scale);
+        EXPECT_GT(meanDifference(withHud, world, box), 12.f)
+            << "nothing drawn for the control at reference (" << ref.min.x << ", " << ref.min.y << ") size ("
+            << ref.size.x << ", " << ref.size.y << ")";
+    }
+}
+
+// Where a point of the world lands in the picture (pixels, top left origin).
+glm::vec2 onScreen(const Engine& e, glm::vec2 frame, glm::vec3 world) {
+    const CameraView cv = cameraView(e, frame.x / frame.y);
+    const glm::vec4 clipPos = cv.projection * cv.view * glm::vec4(world, 1.f);
+    const glm::vec2 ndc = glm::vec2(clipPos) / clipPos.w;
+    return {(ndc.x * 0.5f + 0.5f) * frame.x, (0.5f - ndc.y * 0.5f) * frame.y};
+}
+
+glm::vec3 chroma(glm::vec3 c) { return c / std::max(c.r + c.g + c.b, 1e-3f); }
+
+// A lamp of the coach seen from the chase camera shows in its own colour where it stands when
+// lit, and not when unlit. (Brighter is not asked: an unlit lamp shows the coach's yellow body,
+// which is brighter than the amber lamp.)
+TEST(WindowPicture, ALitLampShowsItsColourAndTheSameLampUnlitDoesNot) {
+    Window w("2");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    MeshRenderer* lamp = nullptr;
+    for (MeshRenderer* r : w.engine().FindObjectsOfType<MeshRenderer>(true))
+        if (r->gameObject().name() == "LeftIndicatorLampRear") lamp = r;
+    ASSERT_NE(lamp, nullptr);
+    const glm::vec2 at = onScreen(w.engine(), glm::vec2(kSize), glm::vec3(lamp->shapeToWorld()[3]));
+    const PixelBox box = clip(w.app().capture(), at - 2.f, at + 2.f);
+    ASSERT_LT(box.min.x, box.max.x) << "the rear lamp is off the screen";
+    const glm::vec3 own = chroma(glm::vec3(lamp->color));
+    lamp->gameObject().SetActive(true);
+    const glm::vec3 lit = meanColour(w.app().capture(), box);
+    lamp->gameObject().SetActive(false);
+    const glm::vec3 unlit = meanColour(w.app().capture(), box);
+    EXPECT_LT(glm::distance(chroma(lit), own), 0.08f) << "lit " << lit.r << " " << lit.g << " " << lit.b;
+    EXPECT_GT(glm::distance(chroma(unlit), own), 0.1f) << "unlit " << unlit.r << " " << unlit.g << " " << unlit.b;
+}
+
+// The sky is drawn above the ground: in the top tenth of the view a good part of the pixels
+// have the scene's sky colours (buildings may hide the rest), in the bottom tenth hardly any.
+TEST(WindowPicture, TheSkyIsAboveTheGround) {
+    Window w("2");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
+    const FramePixels f = w.app().capture();
+    const Environment* env = w.engine().FindObjectOfType<Environment>();
+    ASSERT_NE(env, nullptr);
+    // Near the gradient from the horizon's colour to the zenith's.
+    const glm::vec3 top = glm::vec3(env->skyTop) * 255.f, bottom = glm::vec3(env->skyBottom) * 255.f;
+    auto skyLike = [&](const unsigned char* p) {
+        const glm::vec3 c(p[0], p[1], p[2]);
+        const float t = glm::clamp(glm::dot(c - bottom, top - bottom) / glm::dot(top - bottom, top - bottom), 0.f, 1.f);
+        return glm::distance(c, glm::mix(bottom, top, t)) < 30.f;
+    };
+    auto skyShare = [&](int y0, int y1) {
+        int n = 0, sky = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < f.size.x; ++x, ++n) sky += skyLike(f.at(x, y));
+        return float(sky) / float(n);
+    };
+    const float above = skyShare(0, f.size.y / 10), below = skyShare(f.size.y * 9 / 10, f.size.y);
+    EXPECT_GT(above, 0.25f) << "sky in the top tenth of the view";
+    EXPECT_LT(below, 0.02f) << "sky in the bottom tenth of the view";
+}
+
+} // namespace
+} // namespace cl
