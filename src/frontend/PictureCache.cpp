@@ -20,7 +20,9 @@ const PictureCache::Picture& PictureCache::get(const std::string& name) {
     Picture& p = pictures_[name];
     std::string path, error;
     if (!resolveContentPath(engine_.config().contentRoot, "pictures/" + name, path, error)) {
-        engine_.log().line("cannot read picture: " + error);
+        // Missing, outside the content folder or too large: a fault the window reports.
+        missing_.push_back("cannot read picture '" + name + "': " + error);
+        engine_.log().line(missing_.back());
         return p;
     }
     int w = 0, h = 0, n = 0;

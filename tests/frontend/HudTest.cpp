@@ -25,8 +25,7 @@ namespace {
 class Hud : public test::GameSession {
 protected:
     void SetUp() override {
-        open("0");
-        store().SetInt("Controls_Type", 1);  // the wheel: the widest set of controls
+        openThroughStart([](PrefsStore& st) { st.SetInt("Controls_Type", 1); });  // the wheel: the widest set of controls
         e().scenes().LoadScene(4);
         frames(1);
         seconds(3.2);

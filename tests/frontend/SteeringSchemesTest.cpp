@@ -20,8 +20,7 @@ class Steering : public test::GameSession {
 protected:
     // The level after its intro with the scheme stored by the settings, engine started.
     void start(int scheme) {
-        open("0");
-        store().SetInt("Controls_Type", scheme);
+        openThroughStart([scheme](PrefsStore& st) { st.SetInt("Controls_Type", scheme); });
         e().scenes().LoadScene(2);
         frames(1);
         seconds(3.2);

@@ -10,7 +10,7 @@ namespace {
 class Resume : public test::GameSession {
 protected:
     void SetUp() override {
-        open("0");
+        openThroughStart();
         e().scenes().LoadScene(2);
         frames(1);
     }

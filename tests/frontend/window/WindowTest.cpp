@@ -129,6 +129,8 @@ private:
         // A scene file outside the plan is named from the content folder.
         if (scene.ends_with(".json")) s.scene = std::string(COACHLINE_SOURCE_DIR) + "/content/" + scene;
         s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
+        // The shipped plan has no test levels; this one keeps them at 2, 3 and 4.
+        s.planPath = std::string(COACHLINE_SOURCE_DIR) + "/tests/scenarios/test_plan.json";
         s.storePath = testing::TempDir() + "coachline_window_test.db";
         s.freshStore = true;
         s.analyticsPath = "-";
