@@ -18,6 +18,7 @@
 #include "frontend/GlHeaders.h"
 #include "frontend/MotionSmoother.h"
 #include "frontend/PictureCache.h"
+#include "platform/render/ScreenCapture.h"
 #include "frontend/Renderer.h"
 #include "frontend/UiLayout.h"
 #include "frontend/UiPainter.h"
@@ -369,9 +370,19 @@ void FrontendApp::Impl::draw() {
 }
 
 FrontendApp::FrontendApp(Engine& e, FrontendOptions o) : impl_(std::make_unique<Impl>(e, std::move(o))) {}
-FrontendApp::~FrontendApp() = default;
+FrontendApp::~FrontendApp() {
+    if (ScreenCapture* c = impl_->e.service<ScreenCapture>()) c->setTaker({});
+}
 
-bool FrontendApp::open(std::string& error) { return impl_->open(error); }
+bool FrontendApp::open(std::string& error) {
+    if (!impl_->open(error)) return false;
+    // The game's photo key: pictures of the window as it is drawn, at the window's own size (a
+    // larger render target for the requested scale is still to come).
+    ScreenCapture::of(impl_->e).setTaker([this](const std::string& path, int, std::string& err) {
+        return writeScreenshot(path, err);
+    });
+    return true;
+}
 bool FrontendApp::closed() const { return impl_->closed; }
 
 bool FrontendApp::playFrame(const std::function<void(std::int64_t)>& step) {
