@@ -365,8 +365,8 @@ bool runAutopilot(Engine& e, const std::function<bool()>& stepFrame, AutopilotRe
     }
     Ref<GameControllerScript> level(gc);
     const std::int64_t openedUs = e.time().timeUs;
-    // Beyond the level's own timer something is wrong with the level: give up then.
-    const std::int64_t giveUpUs = openedUs + (std::int64_t(gc->levelTimer) + 60) * 1000000;
+    // A minute past the time the level has left, something is wrong with it: give up then.
+    const std::int64_t giveUpUs = openedUs + std::int64_t((double(std::max(gc->presentLevelTimer, 0.f)) + 60.0) * 1e6);
     for (;;) {
         if (!level) {
             out.ending = "the level closed";

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "app/runner/Autopilot.h"
+#include "level/AutopilotRoute.h"
+#include "platform/vehicle/InputControl.h"
+#include "support/LevelFixture.h"
+
+namespace cl::test {
+namespace {
+
+class Autopilot : public GameSession {
+protected:
+    AutopilotRoute& route() {
+        auto* r = component<AutopilotRoute>("AutopilotRoute");
+        EXPECT_NE(r, nullptr);
+        return *r;
+    }
+    AutopilotResult drive() {
+        AutopilotResult r;
+        std::string err;
+        EXPECT_TRUE(runAutopilot(e(), [this] { session->frame(); return true; }, r, err)) << err;
+        return r;
+    }
+};
+
+TEST_F(Autopilot, ARouteThatCannotBeDrivenIsNamedWithItsWaypointAndField) {
+    open("4_LevelPark");
+    struct Case {
+        const char* what;
+        void (*edit)(AutopilotRoute&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown action", [](AutopilotRoute& r) { r.waypoints[1].action = "park"; },
+         "AutopilotRoute on 'AutopilotRoute': waypoint 1: action 'park' is not none, indicateLeft"},
+        {"waitGreen without a light", [](AutopilotRoute& r) { r.waypoints[0].action = "waitGreen"; },
+         "waypoint 0: waitGreen needs a light"},
+        {"no speed", [](AutopilotRoute& r) { r.waypoints[0].speed = 0.f; }, "waypoint 0: speed must be above 0"},
+        {"negative stand", [](AutopilotRoute& r) { r.waypoints[0].seconds = -1.f; }, "waypoint 0: seconds must be 0"},
+        {"no waypoints", [](AutopilotRoute& r) { r.waypoints.clear(); }, "waypoints is empty"},
+    };
+    const std::vector<AutopilotWaypoint> shipped = route().waypoints;
+    std::string err;
+    ASSERT_TRUE(route().validate(err)) << err;
+    for (const Case& c : cases) {
+        route().waypoints = shipped;
+        c.edit(route());
+        EXPECT_FALSE(route().validate(err)) << c.what;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+        // The driver refuses it before touching anything.
+        AutopilotResult r;
+        std::string why;
+        EXPECT_FALSE(runAutopilot(e(), [] { return true; }, r, why)) << c.what;
+        EXPECT_NE(why.find(c.message), std::string::npos) << c.what << ": " << why;
+    }
+}
+
+TEST_F(Autopilot, DrivesOnlyThroughTheOnScreenControls) {
+    open("4_LevelPark");
+    // The accelerator switched off: the coach cannot move, and the autopilot says why instead
+    // of moving it some other way.
+    component<InputControl>("Canvas/Controls/Accelerator")->setEnabled(false);
+    const AutopilotResult r = drive();
+    EXPECT_FALSE(r.cleared);
+    EXPECT_NE(r.ending.find("the accelerator refused a press"), std::string::npos) << r.ending;
+    EXPECT_NE(r.line().find("autopilot: 4_LevelPark: NOT cleared (the accelerator refused a press"), std::string::npos)
+        << r.line();
+}
+
+TEST_F(Autopilot, TheSameLevelDrivesTheSameWayEveryTime) {
+    open("3_LevelSignalling");
+    const AutopilotResult first = drive();
+    EXPECT_TRUE(first.cleared) << first.line();
+    open("3_LevelSignalling");
+    EXPECT_EQ(drive().line(), first.line());
+}
+
+} // namespace
+} // namespace cl::test
