@@ -2,6 +2,8 @@
 
 #include "app/runner/Autopilot.h"
 #include "level/AutopilotRoute.h"
+#include "level/GameControllerScript.h"
+#include "platform/core/Math.h"
 #include "platform/vehicle/InputControl.h"
 #include "support/LevelFixture.h"
 
@@ -65,6 +67,28 @@ TEST_F(Autopilot, DrivesOnlyThroughTheOnScreenControls) {
     EXPECT_NE(r.ending.find("the accelerator refused a press"), std::string::npos) << r.ending;
     EXPECT_NE(r.line().find("autopilot: 4_LevelPark: NOT cleared (the accelerator refused a press"), std::string::npos)
         << r.line();
+}
+
+TEST_F(Autopilot, ReversesAlongItsWaypointsAndSteersBackwards) {
+    open("4_LevelPark");
+    // Forwards up the avenue, then backwards to a point 3 m to one side: steering the wrong way
+    // while reversing would swing the coach off, not onto, the line.
+    auto wp = [](float x, float z, const char* action) {
+        AutopilotWaypoint w;
+        w.position = {x, 0.f, z};
+        w.speed = 15.f;
+        w.action = action;
+        return w;
+    };
+    route().waypoints = {wp(0, 50, "none"), wp(2, 34, "reverse"), wp(3, 14, "reverse")};
+    component<GameControllerScript>("GameController")->presentLevelTimer = 60.f;
+    const AutopilotResult r = drive();
+    EXPECT_EQ(r.ending, "game over");  // no bay on this route: the timer ends it
+    const Transform& coach = find("Coach_0")->transform();
+    EXPECT_NEAR(coach.position().x, 3.f, 1.f);
+    EXPECT_NEAR(coach.position().z, 14.f, 1.f);
+    const glm::vec3 forward = coach.rotation() * kForward;
+    EXPECT_GT(forward.z, 0.98f) << "the coach still faces up the avenue";
 }
 
 TEST_F(Autopilot, TheSameLevelDrivesTheSameWayEveryTime) {
