@@ -38,6 +38,8 @@ constexpr float kStoppedKmh = 0.8f;
 constexpr float kSpeedBand = 1.5f;     // km/h either side of the target before a pedal is touched
 constexpr float kSteerBand = 1.5f;     // degrees: one frame of the wheel's travel
 constexpr int kClickPause = 30;        // frames between tries of the same menu button
+// The level controller's controls list starts with these, in this order.
+constexpr const char* kControlNames[] = {"accelerator", "brake", "steer right", "steer left", "handbrake"};
 
 glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 
@@ -65,12 +67,10 @@ public:
     // Finds the player's controls through the level controller's list; false with a message.
     bool findControls(std::string& error) {
         const auto& c = gc_->controls;
-        // controls: accelerator, brake, steer right, steer left, handbrake, then the buttons.
-        const char* names[] = {"accelerator", "brake", "steer right", "steer left", "handbrake"};
         for (size_t i = 0; i < 5; ++i) {
             pedals_[i] = i < c.size() && c[i] ? c[i]->GetComponent<InputControl>() : nullptr;
             if (!pedals_[i]) {
-                error = "GameControllerScript.controls[" + std::to_string(i) + "] (the " + names[i] +
+                error = "GameControllerScript.controls[" + std::to_string(i) + "] (the " + kControlNames[i] +
                         ") is not an on-screen input control";
                 return false;
             }
@@ -137,12 +137,11 @@ private:
             std::swap(right, left);
         }
         const bool want[5] = {accel, brake, right, left, handbrake};
-        const char* names[] = {"accelerator", "brake", "steer right", "steer left", "handbrake"};
         for (size_t i = 0; i < 5; ++i) {
             if (!want[i]) {
                 pedals_[i]->release();
             } else if (!pedals_[i]->press(why)) {
-                why = std::string("the ") + names[i] + " refused a press: " + why;
+                why = std::string("the ") + kControlNames[i] + " refused a press: " + why;
                 return false;
             }
         }
@@ -172,10 +171,14 @@ private:
         ++next_;
         standing_ = false;
         stood_ = 0.f;
-        if (next_ < actions_.size()) {
-            if (actions_[next_] == AutopilotAction::IndicateLeft) setIndicator(IndState::LeftInd);
-            if (actions_[next_] == AutopilotAction::IndicateRight) setIndicator(IndState::RightInd);
-        }
+        signalFor(next_);
+    }
+
+    // Heading for a waypoint that asks for an indicator: switch it on.
+    void signalFor(size_t i) {
+        if (i >= actions_.size()) return;
+        if (actions_[i] == AutopilotAction::IndicateLeft) setIndicator(IndState::LeftInd);
+        if (actions_[i] == AutopilotAction::IndicateRight) setIndicator(IndState::RightInd);
     }
 
     // Whether the driver must come to a halt at waypoint i.
@@ -239,8 +242,7 @@ private:
         if (startUs_ < 0) {
             startUs_ = e_.time().timeUs;
             prev_ = pos;
-            if (actions_[0] == AutopilotAction::IndicateLeft) setIndicator(IndState::LeftInd);
-            if (actions_[0] == AutopilotAction::IndicateRight) setIndicator(IndState::RightInd);
+            signalFor(0);
         }
         const bool inverted = v.invertedControls;
         const float kmh = v.forwardSpeedKmh();
@@ -309,7 +311,7 @@ private:
         if (backwards) heading = -heading;
         const glm::vec2 to = goal(pos) - pos;
         const float ld = std::max(glm::length(to), 1.f);
-        // Angle from the heading to the goal, positive towards -x for a coach facing +z (its right).
+        // Angle from the heading to the goal, positive to the coach's right (+x when it faces +z).
         const float alpha = std::atan2(heading.y * to.x - heading.x * to.y, glm::dot(heading, to));
         float steer = glm::degrees(std::atan(2.f * kWheelbase * std::sin(alpha) / ld));
         if (backwards) steer = -steer;
