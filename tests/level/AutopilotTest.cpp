@@ -69,6 +69,14 @@ TEST_F(Autopilot, DrivesOnlyThroughTheOnScreenControls) {
         << r.line();
 }
 
+TEST_F(Autopilot, RefusesToDriveWhenTheStoredSchemeSteersByTilt) {
+    open("4_LevelPark");
+    store().SetInt("Controls_Type", 2);  // read when the intro is skipped
+    const AutopilotResult r = drive();
+    EXPECT_FALSE(r.cleared);
+    EXPECT_EQ(r.ending, "the level steers by tilt; the autopilot steers with the buttons (Controls_Type 0)");
+}
+
 TEST_F(Autopilot, ReversesAlongItsWaypointsAndSteersBackwards) {
     open("4_LevelPark");
     // Forwards up the avenue, then backwards to a point 3 m to one side: steering the wrong way

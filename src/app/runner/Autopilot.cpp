@@ -244,6 +244,12 @@ private:
             prev_ = pos;
             signalFor(0);
         }
+        if (v.tiltSteering() || v.steeringWheel()) {
+            // The steering buttons do nothing then; driving blind would report a wrong outcome.
+            why = std::string("the level steers by ") + (v.tiltSteering() ? "tilt" : "the on-screen wheel") +
+                  "; the autopilot steers with the buttons (Controls_Type 0)";
+            return false;
+        }
         const bool inverted = v.invertedControls;
         const float kmh = v.forwardSpeedKmh();
         if (next_ >= actions_.size()) return hold(false, false, false, false, true, inverted, why);
