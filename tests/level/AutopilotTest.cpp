@@ -4,6 +4,7 @@
 #include "level/AutopilotRoute.h"
 #include "level/GameControllerScript.h"
 #include "platform/core/Math.h"
+#include "signalling/LightController.h"
 #include "platform/vehicle/InputControl.h"
 #include "support/LevelFixture.h"
 
@@ -75,6 +76,33 @@ TEST_F(Autopilot, RefusesToDriveWhenTheStoredSchemeSteersByTilt) {
     const AutopilotResult r = drive();
     EXPECT_FALSE(r.cleared);
     EXPECT_EQ(r.ending, "the level steers by tilt; the autopilot steers with the buttons (Controls_Type 0)");
+}
+
+TEST_F(Autopilot, SignalsWhileHeadingForATurnAndCancelsOncePast) {
+    open("4_LevelPark");
+    AutopilotWaypoint turn;
+    turn.position = {0.f, 0.f, 20.f};
+    turn.action = "indicateRight";
+    AutopilotWaypoint bay;
+    bay.position = {0.f, 0.f, 75.f};
+    bay.action = "hold";
+    route().waypoints = {turn, bay};
+    auto* lights = find("Coach_0")->GetComponent<LightController>();
+    ASSERT_NE(lights, nullptr);
+    float onFrom = -1.f, offFrom = -1.f;  // the coach's z when the indicator went on and off
+    AutopilotResult r;
+    std::string err;
+    ASSERT_TRUE(runAutopilot(e(), [&] {
+        session->frame();
+        const float z = lights->transform().position().z;
+        if (onFrom < 0.f && lights->indicatorState == IndState::RightInd) onFrom = z;
+        if (onFrom >= 0.f && offFrom < 0.f && lights->indicatorState == IndState::None) offFrom = z;
+        return true;
+    }, r, err)) << err;
+    EXPECT_TRUE(r.cleared) << r.line();
+    EXPECT_GE(onFrom, 0.f);
+    EXPECT_LT(onFrom, 5.f) << "on from the start of the leg";
+    EXPECT_NEAR(offFrom, 20.f, 3.f) << "off once past the turn";
 }
 
 TEST_F(Autopilot, ReversesAlongItsWaypointsAndSteersBackwards) {
