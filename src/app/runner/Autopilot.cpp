@@ -374,7 +374,9 @@ bool runAutopilot(Engine& e, const std::function<bool()>& stepFrame, AutopilotRe
     Ref<GameControllerScript> level(gc);
     const std::int64_t openedUs = e.time().timeUs;
     // A minute past the time the level has left, something is wrong with it: give up then.
-    const std::int64_t giveUpUs = openedUs + std::int64_t((double(std::max(gc->presentLevelTimer, 0.f)) + 60.0) * 1e6);
+    // (before its first frame the level has not set its time yet: its whole timer then).
+    const double left = std::max(double(gc->presentLevelTimer), gc->started() ? 0.0 : double(gc->levelTimer));
+    const std::int64_t giveUpUs = openedUs + std::int64_t((left + 60.0) * 1e6);
     for (;;) {
         if (!level) {
             out.ending = "the level closed";
