@@ -19,6 +19,7 @@ static void BM_AutopilotSignalling(benchmark::State& state) {
         s.freshStore = true;
         s.analyticsPath = "-";
         s.quiet = true;
+        s.planPath = COACHLINE_SOURCE_DIR "/tests/scenarios/test_plan.json";  // the test levels
         s.scene = "3";
         Session session(s);
         std::string err;

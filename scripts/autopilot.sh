@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Drives every level of the scene plan that has an autopilot route, headless, and prints a line
 # per level as it goes and a table at the end. Exits 1 when a level is not cleared.
-# scripts/autopilot.sh [BUILD_DIR]   (default build)
+# scripts/autopilot.sh [BUILD_DIR [PLAN]]   (default build, and the plan with the test levels)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 runner="${1:-build}/coachline-run"
+plan="${2:-tests/scenarios/test_plan.json}"
 [ -x "$runner" ] || { echo "autopilot.sh: no $runner; build first (scripts/build.sh)" >&2; exit 2; }
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
 
 # The plan's levels whose scene file holds an AutopilotRoute, in build order: "INDEX NAME".
-mapfile -t levels < <(python3 - <<'PY'
-import json
-plan = json.load(open("content/scenes/plan.json"))
+mapfile -t levels < <(python3 - "$plan" <<'PY'
+import json, sys
+plan = json.load(open(sys.argv[1]))
 for p in sorted(plan, key=lambda p: p["index"]):
     try:
         scene = json.load(open("content/" + p["file"]))
@@ -29,7 +30,7 @@ rows=() failed=0 n=0
 for entry in "${levels[@]}"; do
     n=$((n + 1))
     index=${entry%% *} name=${entry#* }
-    line=$("$runner" --autopilot --scene "$index" --quiet --analytics - 2>&1 | grep '^autopilot: ' | tail -n 1)
+    line=$("$runner" --plan "$plan" --autopilot --scene "$index" --quiet --analytics - 2>&1 | grep '^autopilot: ' | tail -n 1)
     if [[ $line =~ :\ cleared\ in\ ([0-9.]+)\ s,\ tips\ (-?[0-9]+)\ \((-?[0-9]+)\),\ score\ (-?[0-9]+) ]]; then
         cleared=yes time=${BASH_REMATCH[1]} tips="${BASH_REMATCH[2]} (${BASH_REMATCH[3]})" score=${BASH_REMATCH[4]}
     elif [[ $line =~ NOT\ cleared\ \((.*)\)\ after\ ([0-9.]+)\ s,\ tips\ (-?[0-9]+)\ \((-?[0-9]+)\) ]]; then
