@@ -60,8 +60,11 @@ int playScript(cl::Settings settings, cl::FrontendOptions fo) {
     cl::Session session(settings);
     cl::ScriptPlayer player(session);
     std::string error;
-    // Read the script before anything opens, so a bad one stops at once.
-    if (!player.load(settings.script, error)) {
+    // Read the script before anything opens, so a bad one stops at once. --autopilot is the
+    // one-line script that drives the level, to watch it in the window.
+    const bool loaded = settings.script.empty() ? player.loadText("autopilot\n", "--autopilot", error)
+                                                : player.load(settings.script, error);
+    if (!loaded) {
         std::fprintf(stderr, "coachline: %s\n", error.c_str());
         return 2;
     }
@@ -146,7 +149,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "coachline: %s\n", error.c_str());
         return 2;
     }
-    const bool scripted = !settings.script.empty();
+    if (settings.autopilot && !settings.script.empty()) {
+        std::fprintf(stderr, "coachline: --autopilot drives without a script; in a script, use its autopilot command\n");
+        return 2;
+    }
+    const bool scripted = !settings.script.empty() || settings.autopilot;
     if (scripted && (!fo.screenshot.empty() || framesGiven)) {
         std::fprintf(stderr, "coachline: --script takes its pictures with the script's screenshot command, "
                              "not --screenshot or --frames\n");

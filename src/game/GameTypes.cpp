@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "level/AutopilotRoute.h"
 #include "level/ControlsPage.h"
 #include "level/DashboardDisplay.h"
 #include "level/FallRecovery.h"
@@ -34,6 +35,7 @@ void registerGameTypes(TypeRegistry& t) {
     t.add<InstPoint>("InstPoint");
     t.add<ToggleControls>("ToggleControls");
     t.add<PointsController>("PointsController");
+    t.add<AutopilotRoute>("AutopilotRoute");
     t.add<LevelClear>("LevelClear");
     t.add<FallRecovery>("FallRecovery");
     t.add<DashboardDisplay>("DashboardDisplay");

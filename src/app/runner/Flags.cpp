@@ -25,6 +25,7 @@ const char* flagsHelp() {
     return "  --scene S             build index, scene name of the plan, or scene file (default 0)\n"
            "  --as-index N          the scene stands in for build index N of the plan\n"
            "  --script FILE         follow this script (see docs/runner.md)\n"
+           "  --autopilot           drive the scene's level along its AutopilotRoute and report the outcome\n"
            "  --dt SECONDS          frame time (default 1/60)\n"
            "  --max-frames N        stop after N frames (the runner fails if a script is cut short)\n"
            "  --store FILE          the store file (default: a temporary one; the windowed game\n"
@@ -84,6 +85,8 @@ bool parseFlags(const std::vector<std::string>& args, Settings& s, std::vector<s
             if (!value(s.adGameId)) return false;
         } else if (a == "--fresh-store") {
             s.freshStore = true;
+        } else if (a == "--autopilot") {
+            s.autopilot = true;
         } else if (a == "--quiet") {
             s.quiet = true;
         } else if (a == "--offline") {

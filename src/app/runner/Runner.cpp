@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/runner/Autopilot.h"
 #include "app/runner/Flags.h"
 #include "app/runner/ScriptPlayer.h"
 #include "app/runner/Session.h"
@@ -38,7 +39,11 @@ int runnerMain(int argc, char** argv) {
         std::fprintf(stderr, "coachline run: %s\n", error.c_str());
         return 2;
     }
-    if (s.script.empty() && s.maxFrames < 0) s.maxFrames = 600;  // no script: play ten seconds
+    if (s.autopilot && !s.script.empty()) {
+        std::fprintf(stderr, "coachline run: --autopilot drives without a script; in a script, use its autopilot command\n");
+        return 2;
+    }
+    if (s.script.empty() && !s.autopilot && s.maxFrames < 0) s.maxFrames = 600;  // no script: play ten seconds
 
     Session session(s);
     // Read the script before starting, so a bad script stops before anything runs.
@@ -57,6 +62,23 @@ int runnerMain(int argc, char** argv) {
     if (!session.start(error)) {
         std::fprintf(stderr, "coachline run: %s\n", error.c_str());
         return 2;
+    }
+    if (s.autopilot) {
+        // The level's own timer ends a run that goes wrong; --max-frames still bounds it.
+        std::int64_t frames = 0;
+        auto step = [&] {
+            if (session.engine().quitRequested() || (s.maxFrames >= 0 && frames >= s.maxFrames)) return false;
+            session.frame();
+            ++frames;
+            return true;
+        };
+        AutopilotResult r;
+        if (!runAutopilot(session.engine(), step, r, error)) {
+            std::fprintf(stderr, "coachline run: %s\n", error.c_str());
+            return 2;
+        }
+        std::printf("%s\n%d passed, %d failed\n", r.line().c_str(), r.cleared ? 1 : 0, r.cleared ? 0 : 1);
+        return r.cleared ? 0 : 1;
     }
     if (s.script.empty()) {
         for (std::int64_t i = 0; i < s.maxFrames && !session.engine().quitRequested(); ++i) session.frame();

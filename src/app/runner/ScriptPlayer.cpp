@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "app/runner/Autopilot.h"
 #include "app/runner/Comparison.h"
 #include "app/runner/Expectations.h"
 #include "app/runner/IsoTime.h"
@@ -137,7 +138,7 @@ const Shape kShapes[] = {
     {"set", 5, 5},          {"store", 5, 5},         {"expect", 3, kAnyLength},
     {"screenshot", 2, 2},   {"background", 1, 1},    {"foreground", 1, 1}, {"load", 2, 2},
     {"flag", 2, 3},         {"teleport", 5, 6},      {"quit", 1, 1},       {"clock", 3, 3},
-    {"analytics", 2, 3},
+    {"analytics", 2, 3},    {"autopilot", 1, 1},
 };
 } // namespace
 
@@ -285,6 +286,14 @@ bool ScriptPlayer::execute(const Line& l, std::string& error) {
             return false;
         }
         return e.callOperation(*c, w[3], arg, &error);
+    }
+    if (cmd == "autopilot") {
+        AutopilotResult r;
+        if (!runAutopilot(e, [this] { return stepFrames(1); }, r, error)) return false;
+        std::printf("%s\n", r.line().c_str());
+        std::fflush(stdout);
+        check(l, r.cleared, r.line());
+        return true;
     }
     if (cmd == "set") return set(l, error);
     if (cmd == "teleport") return teleport(l, error);

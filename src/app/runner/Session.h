@@ -17,6 +17,7 @@ struct Settings {
     std::string scene;          // build index, plan name or scene file; empty = 0
     int asIndex = -1;           // >= 0: the scene stands in for this build index of the plan
     std::string script;         // script file for the runner
+    bool autopilot = false;     // drive the scene along its AutopilotRoute
     std::string contentRoot;    // empty = found by findContentRoot
     // The windowed game proper keeps the player's store and analytics in the player's data
     // folder; the tools (runner, scripts, screenshots) default to a temporary store and
