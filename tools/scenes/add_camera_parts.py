@@ -10,7 +10,9 @@ for path in sorted(glob.glob("content/templates/vehicles/*.json")):
     d = json.load(open(path))
     objs = d["objects"]
     by = {o["id"]: o for o in objs}
-    root = by["root"]
+    root = by.get("root")
+    if not root or not any(c["type"] == "VehicleController" for c in root.get("components", [])):
+        continue  # not a vehicle (the luggage loads ride on one)
     box = next(c for c in root["components"] if c["type"] == "BoxCollider")["fields"]
     half_width = box["size"][0] / 2
     top = box["center"][1] + box["size"][1] / 2
