@@ -60,7 +60,7 @@ rig["components"] += [
 
 # Fixed cameras on posts beside the road; the nearest one shows the coach in view 5.
 add({"id": "fixedCams", "name": "FixedCameras", "components": [{"type": "FixedCameraSystem"}]})
-for n, (x, z) in enumerate([(-9, 30), (9, 95), (-9, 160), (9, 225)]):
+for n, (x, z) in enumerate([(-9, 30), (9, 125), (-9, 175), (9, 225)]):
     post = f"post{n}"
     add({"id": post, "name": f"FixedCamera{n}", "parent": "fixedCams", "position": [x, 5.5, z],
          "rotation": look([x, 5.5, z], [0, 1, z + 20]),
