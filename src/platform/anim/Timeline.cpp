@@ -104,8 +104,8 @@ public:
 
 // Keyed offsets from the bound object's local pose when the timeline first drove it, in its
 // parent's axes (a camera swung about the up axis keeps the horizon level), blended by the
-// clips' weights. "easing": "linear" (default) or "easeInOut" (the clip's
-// own time runs slow at both ends).
+// clips' weights. "easing": "linear" (default) or "easeInOut" (the clip's own time runs slow at
+// both ends).
 class TransformType final : public TimelineTrackType {
     struct Clip final : TimelinePlayable {
         std::vector<AnimationKey> keys;
