@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/level_cameras.json, the cameras and cutscenes test level: the test level of
+"""Writes content/scenes/level_cameras.json, the cameras and cutscenes test level (and its variant
+level_dashboard.json with an authored coach and the dashboard rig): the test level of
 level_test.json with the camera manager on its rig, fixed cameras along the road, the intro's
 fly-through, a cutscene trigger with a 12.5 s timeline and subtitles, a timeline end watcher, a
 pair of sequencer cutscenes on an entry zone, a crash wall that shakes the camera, the minimap and
@@ -157,4 +158,38 @@ add({"id": "wall", "name": "CrashWall", "position": [0, 1.5, 262],
 
 with open("content/scenes/level_cameras.json", "w") as f:
     json.dump(scene, f, indent=1)
+    f.write("\n")
+
+# The dashboard variant: the coach is placed in the scene (the level spawns none), and the rig runs
+# VelkCamManagerchange, whose target is authored, with the dashboard overlay shown in the cockpit view.
+import copy
+
+dash_scene = copy.deepcopy(scene)
+dash_scene["name"] = "2_LevelDashboard"
+objs = dash_scene["objects"]
+ids = {o["id"]: o for o in objs}
+objs.remove(ids["reverseView"])
+objs.insert(objs.index(ids["camera"]), {"id": "coach", "name": "Coach_0", "template": "templates/vehicles/coach_0.json",
+                                        "position": [0, 0.5, 0]})
+gcf = next(c for c in ids["gc"]["components"] if c["type"] == "GameControllerScript")["fields"]
+gcf["RequiredVehicleInLevel"] = 4  # a learner's vehicle: none in the catalogue, so the placed coach drives
+gcf["playerRef"] = ref("coach")
+rig = ids["camera"]
+rig["components"] = [c for c in rig["components"] if c["type"] != "VelkCamManager"] + [
+    {"type": "VelkCamManagerchange", "fields": {"mainFixedCamera": ref("fixedCams"), "target": ref("coach"),
+                                                "dashboardUI": ref("dash")}}]
+hud_at = objs.index(ids["subtitle"])
+gauges = [("dashRpm", "EngineSpeed", -150), ("dashKmh", "RoadSpeed", 0), ("dashGear", "Gear", 150)]
+dash = [{"id": "dash", "name": "Dashboard", "parent": "hud", "active": False,
+         "components": [rect((0.5, 1), (480, 70), (0, -60)), {"type": "Image", "fields": {"color": [0.05, 0.06, 0.08, 0.8]}},
+                        {"type": "VelkDashboardInputs", "fields": dict(vehicle=ref("coach"), rpmText=ref("dashRpm"),
+                                                                     kmhText=ref("dashKmh"), gearText=ref("dashGear"))}]}]
+for gid, name, x in gauges:
+    dash.append({"id": gid, "name": name, "parent": "dash",
+                 "components": [rect((0.5, 0.5), (150, 50), (x, 0)),
+                                {"type": "Text", "fields": {"text": "", "fontSize": 28, "color": [0.6, 0.95, 1, 1], "alignment": "center"}}]})
+objs[hud_at:hud_at] = dash
+
+with open("content/scenes/level_dashboard.json", "w") as f:
+    json.dump(dash_scene, f, indent=1)
     f.write("\n")
