@@ -181,7 +181,7 @@ rig["components"] = [c for c in rig["components"] if c["type"] != "VelkCamManage
 hud_at = objs.index(ids["subtitle"])
 gauges = [("dashRpm", "EngineSpeed", -150), ("dashKmh", "RoadSpeed", 0), ("dashGear", "Gear", 150)]
 dash = [{"id": "dash", "name": "Dashboard", "parent": "hud", "active": False,
-         "components": [rect((0.5, 1), (480, 70), (0, -60)), {"type": "Image", "fields": {"color": [0.05, 0.06, 0.08, 0.8]}},
+         "components": [rect((0.5, 1), (470, 70), (-70, -60)), {"type": "Image", "fields": {"color": [0.05, 0.06, 0.08, 0.8]}},
                         {"type": "VelkDashboardInputs", "fields": dict(vehicle=ref("coach"), rpmText=ref("dashRpm"),
                                                                      kmhText=ref("dashKmh"), gearText=ref("dashGear"))}]}]
 for gid, name, x in gauges:
