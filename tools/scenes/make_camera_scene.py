@@ -15,6 +15,7 @@ by_id = {o["id"]: o for o in objects}
 
 
 def add(o, before=None):
+    assert o["id"] not in by_id, "id used twice: " + o["id"]
     if before:
         objects.insert(objects.index(by_id[before]), o)
     else:
@@ -98,7 +99,7 @@ add({"id": "minimapCam", "name": "MinimapCamera", "position": [0, 120, 0], "rota
                                                   "orthographicSize": 45, "farClip": 300, "depth": -1}},
                     {"type": "minimapRotation"}]})
 # What the minimap marks: the objective at the road's end and the stops along it.
-add({"id": "objective", "name": "Objective", "position": [0, 0.05, 300],
+add({"id": "mapObjective", "name": "Objective", "position": [0, 0.05, 300],
      "components": [box([6, 0.1, 10], [0.2, 0.9, 0.3, 0.5]),
                     {"type": "MinimapMarker", "fields": {"color": [0.2, 1, 0.3, 1], "size": 22}}]})
 for n, z in enumerate([55, 185]):
@@ -177,17 +178,18 @@ gcf["playerRef"] = ref("coach")
 rig = ids["camera"]
 rig["components"] = [c for c in rig["components"] if c["type"] != "VelkCamManager"] + [
     {"type": "VelkCamManagerchange", "fields": {"mainFixedCamera": ref("fixedCams"), "target": ref("coach"),
-                                                "dashboardUI": ref("dash")}}]
+                                                "dashboardUI": ref("camDash")}}]
 hud_at = objs.index(ids["subtitle"])
-gauges = [("dashRpm", "EngineSpeed", -150), ("dashKmh", "RoadSpeed", 0), ("dashGear", "Gear", 150)]
-dash = [{"id": "dash", "name": "Dashboard", "parent": "hud", "active": False,
+gauges = [("camDashRpm", "EngineSpeed", -150), ("camDashKmh", "RoadSpeed", 0), ("camDashGear", "Gear", 150)]
+dash = [{"id": "camDash", "name": "CockpitDashboard", "parent": "hud", "active": False,
          "components": [rect((0.5, 1), (470, 70), (-70, -60)), {"type": "Image", "fields": {"color": [0.05, 0.06, 0.08, 0.8]}},
-                        {"type": "VelkDashboardInputs", "fields": dict(vehicle=ref("coach"), rpmText=ref("dashRpm"),
-                                                                     kmhText=ref("dashKmh"), gearText=ref("dashGear"))}]}]
+                        {"type": "VelkDashboardInputs", "fields": dict(vehicle=ref("coach"), rpmText=ref("camDashRpm"),
+                                                                     kmhText=ref("camDashKmh"), gearText=ref("camDashGear"))}]}]
 for gid, name, x in gauges:
-    dash.append({"id": gid, "name": name, "parent": "dash",
+    dash.append({"id": gid, "name": name, "parent": "camDash",
                  "components": [rect((0.5, 0.5), (150, 50), (x, 0)),
                                 {"type": "Text", "fields": {"text": "", "fontSize": 28, "color": [0.6, 0.95, 1, 1], "alignment": "center"}}]})
+assert not any(o["id"] in ids for o in dash), "id used twice"
 objs[hud_at:hud_at] = dash
 
 with open("content/scenes/level_dashboard.json", "w") as f:
