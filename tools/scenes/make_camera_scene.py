@@ -182,7 +182,7 @@ rig["components"] = [c for c in rig["components"] if c["type"] != "VelkCamManage
 hud_at = objs.index(ids["subtitle"])
 gauges = [("camDashRpm", "EngineSpeed", -150), ("camDashKmh", "RoadSpeed", 0), ("camDashGear", "Gear", 150)]
 dash = [{"id": "camDash", "name": "CockpitDashboard", "parent": "hud", "active": False,
-         "components": [rect((0.5, 1), (470, 70), (-70, -60)), {"type": "Image", "fields": {"color": [0.05, 0.06, 0.08, 0.8]}},
+         "components": [rect((0.5, 1), (470, 64), (0, -158)), {"type": "Image", "fields": {"color": [0.05, 0.06, 0.08, 0.8]}},
                         {"type": "VelkDashboardInputs", "fields": dict(vehicle=ref("coach"), rpmText=ref("camDashRpm"),
                                                                      kmhText=ref("camDashKmh"), gearText=ref("camDashGear"))}]}]
 for gid, name, x in gauges:
