@@ -23,6 +23,8 @@ struct CameraView {
 // behind the origin. The game's axes are left-handed (x right, y up, z forward): the view keeps
 // the camera's right on the right of the screen.
 CameraView cameraView(const Engine& e, float aspect);
+// The view of one camera (perspective, or flat from above when it is orthographic).
+CameraView cameraViewOf(const Camera& cam, float aspect);
 // The view matrix of an eye at `eye` with the given right, up and forward directions.
 glm::mat4 viewFromAxes(glm::vec3 eye, glm::vec3 right, glm::vec3 up, glm::vec3 forward);
 

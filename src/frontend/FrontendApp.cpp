@@ -18,11 +18,12 @@
 #include "frontend/GlHeaders.h"
 #include "frontend/MotionSmoother.h"
 #include "frontend/PictureCache.h"
-#include "platform/render/ScreenCapture.h"
+#include "frontend/RenderTargets.h"
 #include "frontend/Renderer.h"
 #include "frontend/UiLayout.h"
 #include "frontend/UiPainter.h"
 #include "platform/core/Engine.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/sdk/AppServices.h"
 
 namespace cl {
@@ -114,6 +115,7 @@ struct FrontendApp::Impl {
     std::unique_ptr<PictureCache> pictures;
     std::unique_ptr<MotionSmoother> smoother;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<RenderTargets> targets;
     std::unique_ptr<UiPainter> ui;
     std::unique_ptr<TouchRouter> touch;
     std::unique_ptr<DrivingInput> input;
@@ -173,6 +175,8 @@ bool FrontendApp::Impl::open(std::string& error) {
     if (!renderer->init(error)) return false;
     smoother = std::make_unique<MotionSmoother>(e);
     renderer->setSmoother(smoother.get());
+    targets = std::make_unique<RenderTargets>(e, *renderer, *pictures);
+    if (!targets->init(error)) return false;
     ui = std::make_unique<UiPainter>(e, *pictures);
     touch = std::make_unique<TouchRouter>(e);
     const std::string keysPath = o.keysPath.empty() ? keyBindingsPath() : o.keysPath;
@@ -353,6 +357,7 @@ void FrontendApp::Impl::draw() {
     }
     lastFrameStartUs = now;
     const glm::ivec2 px = window.drawableSize();
+    targets->update();
     renderer->render(px);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

@@ -15,6 +15,7 @@ PictureCache::~PictureCache() {
 const PictureCache::Picture& PictureCache::get(const std::string& name) {
     static const Picture none{};
     if (name.empty()) return none;
+    if (auto ext = external_.find(name); ext != external_.end()) return ext->second;
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second;
     Picture& p = pictures_[name];

@@ -29,11 +29,15 @@ public:
     const Picture& get(const std::string& name);
     // "file: reason" of each picture asked for that could not be read, in the order asked.
     const std::vector<std::string>& missing() const { return missing_; }
+    // A texture owned elsewhere (a camera's render target) under a name of its own ("rt:minimap");
+    // it is found before any file and never deleted here.
+    void setExternal(const std::string& name, GLuint texture, glm::ivec2 size) { external_[name] = {texture, size}; }
 
 private:
     Engine& engine_;
     std::map<std::string, Picture> pictures_;
     std::vector<std::string> missing_;
+    std::map<std::string, Picture> external_;
 };
 
 } // namespace cl

@@ -356,9 +356,13 @@ void Renderer::drawShadows(const glm::mat4& lightViewProj) {
 }
 
 void Renderer::render(glm::ivec2 pixels) {
+    pixels = glm::max(pixels, glm::ivec2(1));
+    renderView(cameraView(engine_, float(pixels.x) / float(pixels.y)), pixels, 0, true);
+}
+
+void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, bool allowShadows) {
     stats_ = {};
     pixels = glm::max(pixels, glm::ivec2(1));
-    CameraView cv = cameraView(engine_, float(pixels.x) / float(pixels.y));
     // A camera following a moving body goes with the body as it is drawn, between two steps.
     if (smoother_ && cv.camera)
         if (const auto* chase = cv.camera->gameObject().GetComponent<ChaseCamera>(); chase && chase->target) {
@@ -384,7 +388,7 @@ void Renderer::render(glm::ivec2 pixels) {
 
     // Shadows cover a square around the part of the world in front of the camera; its centre
     // snaps to whole shadow-map texels so edges do not crawl as the camera moves.
-    const bool shadows = sun.shadows && shadowFbo_ != 0;
+    const bool shadows = allowShadows && sun.shadows && shadowFbo_ != 0;
     glm::mat4 lightViewProj(1.f);
     if (shadows) {
         const glm::vec3 focus = cv.eye + cv.forward * (kShadowRadius * 0.6f);
@@ -405,7 +409,7 @@ void Renderer::render(glm::ivec2 pixels) {
         drawShadows(lightViewProj);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, pixels.x, pixels.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

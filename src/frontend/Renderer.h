@@ -36,8 +36,11 @@ public:
     bool init(std::string& error);
     // Draw what physics moves between its last two steps; null draws poses as they are.
     void setSmoother(const MotionSmoother* s) { smoother_ = s; }
-    // One frame into the bound framebuffer of `pixels` size.
+    // One frame of the active camera into the window's framebuffer of `pixels` size.
     void render(glm::ivec2 pixels);
+    // One view into `framebuffer` (0: the window's) of `pixels` size; render targets draw
+    // without shadows to keep their cost small.
+    void renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, bool allowShadows);
 
     struct Stats {
         int candidates = 0;     // enabled, visible shapes in the open scenes

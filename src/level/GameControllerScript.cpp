@@ -6,6 +6,7 @@
 #include "level/LevelClear.h"
 #include "level/PointsController.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/FlyThrough.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -19,6 +20,7 @@
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/InputControl.h"
 #include "platform/vehicle/VehicleController.h"
+#include "presentation/VelkCamManager.h"
 #include "services/CustomAnalytics.h"
 #include "signalling/LightController.h"
 
@@ -154,14 +156,19 @@ void GameControllerScript::Awake() {
     if (!DontLoadENV) engine().scenes().LoadSceneAdditive(EnvironmentName);
 }
 
+FlyThrough* GameControllerScript::flythrough() const {
+    return _flythrough ? _flythrough->GetComponent<FlyThrough>() : nullptr;
+}
+
 void GameControllerScript::CloseLoadingScr() {
-    // The fly-through player comes with the cameras; until then a level has none to start.
+    if (FlyThrough* f = flythrough()) f->StartFlyThrough(false);
     setActive(Loadingcanvas, false);
 }
 
 void GameControllerScript::Start() {
     PrefsStore& store = engine().store();
     CustomAnalytics::LevelIsStarted(engine(), levelIndex());
+    if (FlyThrough* f = flythrough()) f->StartFlyThrough(false);
     ResetPointsScore();
     store.SetInt("Score_Levels", LevelCompleteScore);
     WiperMoment = false;
@@ -282,10 +289,15 @@ void GameControllerScript::switchToPlayMode() {
     if (cameraObj && playerRef)
         if (auto* chase = cameraObj->GetComponent<ChaseCamera>())
             chase->SetTarget(&playerRef->transform(), playerRef->GetComponent<Rigidbody>());
+    if (auto* cams = cameraObj ? cameraObj->GetComponent<VelkCamManager>() : nullptr) {
+        cams->target = playerRef;
+        cams->ChangeCamera();
+    }
     applyControlScheme(typeOfControl);
     showSteeringButtons();
     // The wheel is drawn from the moment the controls first show, not only after a resume.
     if (VehicleController* v = vehicle()) v->SetSteeringWheelPicture(_textureForSteering);
+    if (FlyThrough* f = flythrough()) f->StopFlyThrough();
     currentState = GameState::isWaitForStart;
 }
 

@@ -14,6 +14,7 @@ class AudioClip;
 class AudioSource;
 class Button;
 class Dropdown;
+class FlyThrough;
 class Image;
 class LevelClear;
 class LightController;
@@ -136,6 +137,7 @@ public:
     void PlayMusic();
 
     VehicleController* vehicle() const;
+    FlyThrough* flythrough() const;
 
 private:
     void switchToPlayMode();

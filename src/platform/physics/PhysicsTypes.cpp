@@ -3,6 +3,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CollisionEvents.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -13,6 +14,7 @@ void registerPhysicsTypes(TypeRegistry& types) {
     types.add<BoxCollider>("BoxCollider");
     types.add<SphereCollider>("SphereCollider");
     types.add<CapsuleCollider>("CapsuleCollider");
+    types.add<CollisionEvents>("CollisionEvents");
 }
 
 } // namespace cl

@@ -14,17 +14,28 @@ void Camera::bind(Binder<Camera>& b) {
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .field("depth", &Camera::depth)
-        .field("clearColor", &Camera::clearColor);
+        .field("clearColor", &Camera::clearColor)
+        .field("targetTexture", &Camera::targetTexture)
+        .field("orthographic", &Camera::orthographic)
+        .field("orthographicSize", &Camera::orthographicSize);
 }
 
 Camera* activeCamera(const Engine& e) {
     auto* registry = e.service<RenderRegistry>();
     if (!registry) return nullptr;
     Camera* best = nullptr;
-    // Ties go to the one enabled first.
+    // Ties go to the one enabled first; cameras that draw into pictures are never the view.
     for (const Ref<Camera>& c : registry->cameras.live())
-        if (!best || c->depth > best->depth) best = c.get();
+        if (c->targetTexture.empty() && (!best || c->depth > best->depth)) best = c.get();
     return best;
+}
+
+std::vector<Camera*> textureCameras(const Engine& e) {
+    std::vector<Camera*> out;
+    if (auto* registry = e.service<RenderRegistry>())
+        for (const Ref<Camera>& c : registry->cameras.live())
+            if (!c->targetTexture.empty()) out.push_back(c.get());
+    return out;
 }
 
 } // namespace cl

@@ -8,6 +8,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SunLight.h"
 #include "platform/render/WaterSurface.h"
+#include "platform/render/VirtualCamera.h"
 
 namespace cl {
 
@@ -19,6 +20,7 @@ void registerRenderTypes(TypeRegistry& t) {
     t.add<MinimapMarker>("MinimapMarker");
     t.add<ParticleSystem>("ParticleSystem");
     t.add<WaterSurface>("WaterSurface");
+    t.add<VirtualCamera>("VirtualCamera");
 }
 
 } // namespace cl

@@ -38,7 +38,7 @@ std::string Image::picturePath() const {
 void Image::Awake() {
     // Checked once when the image comes alive: a wrong name is named in the log and the image
     // draws as its plain colour; nothing else is lost.
-    if (picture.empty()) return;
+    if (picture.empty() || isRenderTargetName(picture)) return;
     const std::string who = "Image '" + gameObject().name() + "': picture '" + picture + "'";
     if (!isSafePictureName(picture))
         engine().log().line(who + " is not a file name inside content/pictures/; drawn as plain colour");

@@ -48,6 +48,8 @@ public:
     // would leave the pictures folder.
     std::string picturePath() const;
     static bool isSafePictureName(const std::string& name);
+    // "rt:NAME": the picture a camera draws into (Camera::targetTexture), not a file.
+    static bool isRenderTargetName(const std::string& name) { return name.rfind("rt:", 0) == 0; }
 
     void Awake() override;
 };

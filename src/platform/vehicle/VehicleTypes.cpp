@@ -4,6 +4,7 @@
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/DashboardReadings.h"
 #include "platform/vehicle/EngineSound.h"
+#include "platform/vehicle/FixedCameraSystem.h"
 #include "platform/vehicle/OrbitCamera.h"
 #include "platform/vehicle/SteeringWheelInput.h"
 #include "platform/vehicle/VehicleController.h"
@@ -18,6 +19,7 @@ void registerVehicleTypes(TypeRegistry& types) {
     types.add<EngineSound>("EngineSound");
     types.add<TyreSound>("TyreSound");
     types.add<SteeringWheelInput>("SteeringWheelInput");
+    types.add<FixedCameraSystem>("FixedCameraSystem");
 }
 
 } // namespace cl

@@ -1,0 +1,111 @@
+// Frames per second at 1280x720 under SDL's offscreen driver with Mesa's software rasteriser,
+// vsync off, a glFinish per frame, with the cameras that draw into HUD pictures at work: the
+// minimap's overhead camera and the cockpit view's reverse camera, beside the main view. The
+// argument is 0 for the same level with those cameras off, 1 with them on.
+//  - BM_CamerasLevel: the cameras test level in the cockpit view (reverse camera on), the
+//    minimap following the coach;
+//  - BM_SignallingLevel: the signalling level (the heaviest test level) with its coach's reverse
+//    camera switched on and a minimap camera added above the coach.
+// Run with
+//   GLIBC_TUNABLES=glibc.malloc.trim_threshold=536870912 ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen bench_cameras
+#include <benchmark/benchmark.h>
+
+#ifdef COACHLINE_BENCH_FRONTEND
+#include <filesystem>
+#include <string>
+
+#include "app/runner/Session.h"
+#include "frontend/FrontendApp.h"
+#include "frontend/GlHeaders.h"
+#include "level/GameControllerScript.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "presentation/minimapRotation.h"
+
+namespace {
+
+void runLevel(benchmark::State& state, const std::string& scene) {
+    const bool withTargets = state.range(0) != 0;
+    const std::string tmp = std::filesystem::temp_directory_path().string();
+    cl::Settings s;
+    s.scene = scene;
+    s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
+    s.storePath = tmp + "/coachline_bench_cameras.db";
+    s.freshStore = true;
+    s.analyticsPath = "-";
+    s.quiet = true;
+    cl::Session session(s);
+    std::string error;
+    if (!session.start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    cl::FrontendOptions fo;
+    fo.offscreen = true;
+    fo.vsync = false;
+    fo.size = {1280, 720};
+    fo.keysPath = tmp + "/coachline_bench_keys.ini";
+    cl::FrontendApp app(session.engine(), fo);
+    if (!app.open(error)) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    auto frame = [&] {
+        app.scriptedFrame([&] { session.frame(); });
+        glFinish();
+    };
+    for (int i = 0; i < 192; ++i) frame();
+    cl::Engine& e = session.engine();
+    cl::GameObject* gcObject = e.findPath("GameController");
+    auto* gc = gcObject ? gcObject->GetComponent<cl::GameControllerScript>() : nullptr;
+    if (!gc || !gc->playerRef) {
+        state.SkipWithError("the level has no GameController or no coach");
+        return;
+    }
+    gc->skipCutScene();
+    gc->toggleEngine();
+    cl::GameObject* coach = gc->playerRef.get();
+    // The reverse camera (the camera on the coach's first child) and a minimap camera.
+    if (cl::Transform* first = coach->transform().child(0)) {
+        auto* c = first->gameObject().GetComponent<cl::Camera>();
+        if (!c) {
+            c = &first->gameObject().AddComponent<cl::Camera>();
+            c->targetTexture = "reverse";
+        }
+        c->setEnabled(true);
+    }
+    if (!e.FindObjectOfType<cl::minimapRotation>()) {
+        auto& mini = e.createObject("BenchMinimap");
+        mini.transform().setPositionAndRotation({0.f, 120.f, 0.f}, glm::quat(glm::radians(glm::vec3(90.f, 0.f, 0.f))));
+        auto& cam = mini.AddComponent<cl::Camera>();
+        cam.targetTexture = "minimap";
+        cam.orthographic = true;
+        cam.orthographicSize = 45.f;
+    }
+    if (!withTargets)
+        for (cl::Camera* c : cl::textureCameras(e)) c->setEnabled(false);
+    for (int i = 0; i < 30; ++i) frame();
+    if (withTargets && cl::textureCameras(e).size() < 2) {
+        state.SkipWithError("fewer than two cameras draw into pictures");
+        return;
+    }
+    for (auto _ : state) frame();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_CamerasLevel(benchmark::State& state) { runLevel(state, "content/scenes/level_cameras.json"); }
+BENCHMARK(BM_CamerasLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SignallingLevel(benchmark::State& state) { runLevel(state, "3"); }
+BENCHMARK(BM_SignallingLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+#else
+
+namespace {
+void BM_CamerasLevel(benchmark::State& state) { state.SkipWithError("built without the frontend"); }
+BENCHMARK(BM_CamerasLevel);
+} // namespace
+
+#endif
