@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "frontend/GlProgram.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/WaterSurface.h"
@@ -112,54 +113,8 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* src, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[2048];
-        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-        error = std::string("effects shader compile failed: ") + buf;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char buf[2048];
-        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
-        error = std::string("effects shader link failed: ") + buf;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
-GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
-void set(GLuint p, const char* n, const glm::mat4& m) { glUniformMatrix4fv(loc(p, n), 1, GL_FALSE, glm::value_ptr(m)); }
-void set(GLuint p, const char* n, const glm::vec4& v) { glUniform4fv(loc(p, n), 1, glm::value_ptr(v)); }
-void set(GLuint p, const char* n, const glm::vec3& v) { glUniform3fv(loc(p, n), 1, glm::value_ptr(v)); }
-void set(GLuint p, const char* n, const glm::vec2& v) { glUniform2fv(loc(p, n), 1, glm::value_ptr(v)); }
-void set(GLuint p, const char* n, float v) { glUniform1f(loc(p, n), v); }
+using gl::loc;
+using gl::set;
 
 } // namespace
 
@@ -175,9 +130,9 @@ EffectsRenderer::~EffectsRenderer() {
 }
 
 bool EffectsRenderer::init(std::string& error) {
-    waterProgram_ = link(kWaterVs.c_str(), kWaterFs.c_str(), error);
+    waterProgram_ = gl::linkProgram(kWaterVs.c_str(), kWaterFs.c_str(), "effects shader", error);
     if (!waterProgram_) return false;
-    particleProgram_ = link(kParticleVs, kParticleFs, error);
+    particleProgram_ = gl::linkProgram(kParticleVs, kParticleFs, "effects shader", error);
     if (!particleProgram_) return false;
 
     // A unit grid centred on the origin; the model matrix scales it to the sheet.

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "frontend/GlProgram.h"
 #include "frontend/MotionSmoother.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Environment.h"
@@ -134,54 +135,8 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* src, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[2048];
-        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-        error = std::string("shader compile failed: ") + buf;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char buf[2048];
-        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
-        error = std::string("shader link failed: ") + buf;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
-GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
-void set(GLuint p, const char* n, const glm::mat4& m) { glUniformMatrix4fv(loc(p, n), 1, GL_FALSE, glm::value_ptr(m)); }
-void set(GLuint p, const char* n, const glm::vec3& v) { glUniform3fv(loc(p, n), 1, glm::value_ptr(v)); }
-void set(GLuint p, const char* n, const glm::vec2& v) { glUniform2fv(loc(p, n), 1, glm::value_ptr(v)); }
-void set(GLuint p, const char* n, float f) { glUniform1f(loc(p, n), f); }
-void set(GLuint p, const char* n, int i) { glUniform1i(loc(p, n), i); }
+using gl::loc;
+using gl::set;
 
 // The six planes of a view-projection's frustum (x, y, z inward normal, w distance).
 std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
@@ -240,11 +195,11 @@ Renderer::GpuMesh Renderer::upload(const MeshData& m) {
 }
 
 bool Renderer::init(std::string& error) {
-    litProgram_ = link(kLitVs, kLitFs, error);
+    litProgram_ = gl::linkProgram(kLitVs, kLitFs, "shader", error);
     if (!litProgram_) return false;
-    shadowProgram_ = link(kShadowVs, kShadowFs, error);
+    shadowProgram_ = gl::linkProgram(kShadowVs, kShadowFs, "shader", error);
     if (!shadowProgram_) return false;
-    skyProgram_ = link(kSkyVs, kSkyFs, error);
+    skyProgram_ = gl::linkProgram(kSkyVs, kSkyFs, "shader", error);
     if (!skyProgram_) return false;
     if (!effects_.init(error)) return false;
     glGenVertexArrays(1, &emptyVao_);

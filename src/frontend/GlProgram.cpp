@@ -1,0 +1,59 @@
+#include "frontend/GlProgram.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace cl::gl {
+
+namespace {
+GLuint compile(GLenum type, const char* src, const char* what, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        error = std::string(what) + " compile failed: " + buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+} // namespace
+
+GLuint linkProgram(const char* vs, const char* fs, const char* what, std::string& error) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, what, error);
+    if (!v) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, what, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+        error = std::string(what) + " link failed: " + buf;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
+void set(GLuint p, const char* n, const glm::mat4& m) { glUniformMatrix4fv(loc(p, n), 1, GL_FALSE, glm::value_ptr(m)); }
+void set(GLuint p, const char* n, const glm::vec4& v) { glUniform4fv(loc(p, n), 1, glm::value_ptr(v)); }
+void set(GLuint p, const char* n, const glm::vec3& v) { glUniform3fv(loc(p, n), 1, glm::value_ptr(v)); }
+void set(GLuint p, const char* n, const glm::vec2& v) { glUniform2fv(loc(p, n), 1, glm::value_ptr(v)); }
+void set(GLuint p, const char* n, float v) { glUniform1f(loc(p, n), v); }
+void set(GLuint p, const char* n, int v) { glUniform1i(loc(p, n), v); }
+
+} // namespace cl::gl

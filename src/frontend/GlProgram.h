@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "frontend/GlHeaders.h"
+
+namespace cl::gl {
+
+// A linked program from vertex and fragment sources; 0 with `error` set ("<what> compile
+// failed: ..." or "<what> link failed: ...") when either does not build.
+GLuint linkProgram(const char* vs, const char* fs, const char* what, std::string& error);
+
+// Uniforms by name, on the program in use.
+GLint loc(GLuint p, const char* name);
+void set(GLuint p, const char* n, const glm::mat4& m);
+void set(GLuint p, const char* n, const glm::vec4& v);
+void set(GLuint p, const char* n, const glm::vec3& v);
+void set(GLuint p, const char* n, const glm::vec2& v);
+void set(GLuint p, const char* n, float v);
+void set(GLuint p, const char* n, int v);
+
+} // namespace cl::gl
