@@ -54,7 +54,6 @@ public:
     bool isPlaying(const std::string& name) const { return playing_ && current_ == name; }
     void SetSpeed(const std::string& name, float speed) { speeds_[name] = speed; }
     float speedOf(const std::string& name) const;
-    float clipTime() const { return time_; }
 
     void Start() override;
     void Update() override;

@@ -27,7 +27,6 @@ public:
     void SetSpeed(float s) { speed = s; }
     // Metres still to drive along the route; infinite without a route.
     float remainingDistance() const;
-    bool hasPath() const { return !corners_.empty(); }
     float currentSpeed() const { return velocity_; }
     const glm::vec3& destination() const { return destination_; }
 
