@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "frontend/GlProgram.h"
 #include "frontend/PictureCache.h"
 #include "frontend/Renderer.h"
 #include "platform/core/Engine.h"
@@ -44,22 +45,6 @@ void main() {
 }
 )";
 
-GLuint compileShader(GLenum type, const char* src, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[1024];
-        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-        error = std::string("minimap marker shader: ") + buf;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 } // namespace
 
 RenderTargets::RenderTargets(Engine& e, Renderer& renderer, PictureCache& pictures)
@@ -84,24 +69,8 @@ bool RenderTargets::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
-    GLuint vs = compileShader(GL_VERTEX_SHADER, kMarkerVs, error);
-    GLuint fs = vs ? compileShader(GL_FRAGMENT_SHADER, kMarkerFs, error) : 0;
-    if (!fs) {
-        if (vs) glDeleteShader(vs);
-        return false;
-    }
-    markerProgram_ = glCreateProgram();
-    glAttachShader(markerProgram_, vs);
-    glAttachShader(markerProgram_, fs);
-    glLinkProgram(markerProgram_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(markerProgram_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "minimap marker shader did not link";
-        return false;
-    }
+    markerProgram_ = gl::linkProgram(kMarkerVs, kMarkerFs, "minimap marker shader", error);
+    if (!markerProgram_) return false;
     glGenVertexArrays(1, &quadVao_);
     return true;
 }
