@@ -17,6 +17,7 @@
 #include "frontend/GameWindow.h"
 #include "frontend/GlHeaders.h"
 #include "frontend/MotionSmoother.h"
+#include "frontend/PhotoCapture.h"
 #include "frontend/PictureCache.h"
 #include "frontend/RenderTargets.h"
 #include "frontend/Renderer.h"
@@ -117,6 +118,7 @@ struct FrontendApp::Impl {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<RenderTargets> targets;
     std::unique_ptr<UiPainter> ui;
+    std::unique_ptr<PhotoCapture> photos;
     std::unique_ptr<TouchRouter> touch;
     std::unique_ptr<DrivingInput> input;
     SDL_GameController* pad = nullptr;
@@ -178,6 +180,7 @@ bool FrontendApp::Impl::open(std::string& error) {
     targets = std::make_unique<RenderTargets>(e, *renderer, *pictures);
     if (!targets->init(error)) return false;
     ui = std::make_unique<UiPainter>(e, *pictures);
+    photos = std::make_unique<PhotoCapture>(e, *renderer, shots);
     touch = std::make_unique<TouchRouter>(e);
     const std::string keysPath = o.keysPath.empty() ? keyBindingsPath() : o.keysPath;
     input = std::make_unique<DrivingInput>(e, KeyBindings::load(keysPath, e.log(), [](std::string_view name) {
@@ -370,6 +373,7 @@ void FrontendApp::Impl::draw() {
     ImGui_ImplOpenGL3_RenderDrawData(hud);
     hudDrawCalls = 0;
     for (int i = 0; i < hud->CmdListsCount; ++i) hudDrawCalls += hud->CmdLists[i]->CmdBuffer.Size;
+    photos->afterFrame(px, hud);
     ++framesDrawn;
     checkGl();
 }
@@ -377,14 +381,15 @@ void FrontendApp::Impl::draw() {
 FrontendApp::FrontendApp(Engine& e, FrontendOptions o) : impl_(std::make_unique<Impl>(e, std::move(o))) {}
 FrontendApp::~FrontendApp() {
     if (ScreenCapture* c = impl_->e.service<ScreenCapture>()) c->setTaker({});
+    if (impl_->photos) impl_->photos->finish();
 }
 
 bool FrontendApp::open(std::string& error) {
     if (!impl_->open(error)) return false;
-    // The game's photo key: pictures of the window as it is drawn, at the window's own size (a
-    // larger render target for the requested scale is still to come).
-    ScreenCapture::of(impl_->e).setTaker([this](const std::string& path, int, std::string& err) {
-        return writeScreenshot(path, err);
+    // The game's photo key: the picture is drawn after this frame, at the asked scale.
+    ScreenCapture::of(impl_->e).setTaker([this](const std::string& path, int scale, std::string&) {
+        impl_->photos->ask(path, scale);
+        return true;
     });
     return true;
 }
@@ -431,6 +436,7 @@ int FrontendApp::run(const std::function<void(std::int64_t)>& step) {
         }
     }
     s.e.applicationQuit();
+    s.photos->finish();
     s.reportShots(true);
     return code;
 }

@@ -1,10 +1,22 @@
 #include "frontend/ScreenshotWriter.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <stb_image_write.h>
 
 namespace cl {
+
+namespace {
+// OpenGL's rows run bottom up, PNG's top down; the window has no use for alpha.
+void upright(FramePixels& f) {
+    const size_t row = size_t(f.size.x) * 4;
+    for (int y = 0, z = f.size.y - 1; y < z; ++y, --z)
+        std::swap_ranges(&f.rgba[size_t(y) * row], &f.rgba[size_t(y) * row] + row, &f.rgba[size_t(z) * row]);
+    for (size_t i = 3; i < f.rgba.size(); i += 4) f.rgba[i] = 255;
+    f.bottomUp = false;
+}
+} // namespace
 
 ScreenshotWriter::ScreenshotWriter() : thread_([this] { work(); }) {}
 
@@ -48,6 +60,7 @@ void ScreenshotWriter::work() {
         lock.unlock();
         const auto put = [](void* file, void* data, int size) { std::fwrite(data, 1, size_t(size), static_cast<std::FILE*>(file)); };
         const int row = job.pixels.size.x * 4;
+        if (job.pixels.bottomUp) upright(job.pixels);
         bool ok = stbi_write_png_to_func(put, job.file, job.pixels.size.x, job.pixels.size.y, 4, job.pixels.rgba.data(), row) != 0;
         ok = !std::ferror(job.file) && ok;
         ok = std::fclose(job.file) == 0 && ok;

@@ -11,10 +11,12 @@
 
 namespace cl {
 
-// A drawn frame read back from the GPU: RGBA, top row first, alpha opaque.
+// A drawn frame read back from the GPU: RGBA, top row first, alpha opaque. The writer takes
+// OpenGL's own order too (`bottomUp`: rows bottom up, alpha as drawn) and turns it on its thread.
 struct FramePixels {
     glm::ivec2 size{0};
     std::vector<unsigned char> rgba;
+    bool bottomUp = false;
     const unsigned char* at(int x, int y) const { return &rgba[(size_t(y) * size_t(size.x) + size_t(x)) * 4]; }
 };
 

@@ -228,6 +228,9 @@ add("confetti", "Confetti", "arenaGate", position=[0, 8, 0], components=[{"type"
     "startColor": [1, 0.85, 0.1, 1], "midColor": [0.95, 0.25, 0.35, 1], "midAt": 0.5, "endColor": [0.2, 0.6, 1, 0.6],
     "gravity": [0, -4, 0], "drag": 1.2, "seed": 9}}])
 
+# The photo key: C writes a picture of the screen, four times its size, into the pictures folder.
+add("photoKey", "PhotoKey", components=[{"type": "screns"}])
+
 base["name"] = "PropsTest"
 with open("content/scenes/props_test.json", "w") as f:
     json.dump(base, f, indent=1)

@@ -49,7 +49,7 @@ std::string ScreenCapture::request(int scale) {
         return {};
     }
     ++taken_;
-    engine_.log().line("screenshot saved to " + file.string());
+    engine_.log().line("screenshot taken: " + file.string());
     return file.string();
 }
 

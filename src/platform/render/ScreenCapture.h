@@ -11,7 +11,8 @@ class Engine;
 // to take: a request is logged and skipped. One per engine (an engine service).
 class ScreenCapture {
 public:
-    // Takes a picture `scale` times the window's size into `path`; returns false on failure.
+    // Takes a picture `scale` times the window's size into `path`, at once or after the frame
+    // (a window draws it then); false with a message when it cannot.
     using Taker = std::function<bool(const std::string& path, int scale, std::string& error)>;
 
     explicit ScreenCapture(Engine& e) : engine_(e) {}
@@ -24,7 +25,8 @@ public:
     std::string folder() const;
 
     // Takes the next numbered picture (coachline-0001.png, ...); the file's path, or empty when
-    // no picture was taken (no window, a folder that cannot be made).
+    // no picture is taken (no window, a folder that cannot be made). The window logs
+    // "screenshot written to PATH" once the file is complete.
     std::string request(int scale);
     int taken() const { return taken_; }
 

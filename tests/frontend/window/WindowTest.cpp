@@ -9,17 +9,21 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include "app/runner/Session.h"
 #include "frontend/CameraView.h"
 #include "frontend/FrontendApp.h"
 #include "frontend/GlHeaders.h"
+#include "frontend/PhotoCapture.h"
 #include "frontend/UiLayout.h"
 #include "level/GameControllerScript.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/ui/Canvas.h"
+#include "props/screns.h"
 
 namespace cl {
 namespace {
@@ -93,6 +97,8 @@ public:
 
     Engine& engine() { return session_.engine(); }
     FrontendApp& app() { return *app_; }
+    // Closes the window; pictures still being written are finished first.
+    void close() { app_.reset(); }
     void drawnFrames(int n) {
         for (int i = 0; i < n; ++i) app_->scriptedFrame([&] { session_.frame(); });
     }
@@ -333,6 +339,79 @@ TEST(WindowPicture, TheSkyIsAboveTheGround) {
     const float above = skyShare(0, f.size.y / 10), below = skyShare(f.size.y * 9 / 10, f.size.y);
     EXPECT_GT(above, 0.25f) << "sky in the top tenth of the view";
     EXPECT_LT(below, 0.02f) << "sky in the bottom tenth of the view";
+}
+
+// The photo key's picture size: four times the window, or the largest the driver can draw in
+// the window's shape.
+TEST(WindowPhoto, ThePictureIsFourTimesTheWindowOrTheLargestThatFits) {
+    struct Case {
+        glm::ivec2 window;
+        int scale;
+        glm::ivec2 limit, size;
+    };
+    for (const Case& c : std::vector<Case>{{{1280, 720}, 4, {16384, 16384}, {5120, 2880}},
+                                           {{1280, 720}, 4, {4096, 4096}, {4096, 2304}},
+                                           {{720, 1280}, 4, {8192, 4096}, {2304, 4096}},
+                                           {{1280, 720}, 4, {16384, 2000}, {3555, 2000}},
+                                           {{640, 360}, 1, {16384, 16384}, {640, 360}},
+                                           {{0, 0}, 4, {16384, 16384}, {4, 4}}})
+        EXPECT_EQ(PhotoCapture::fit(c.window, c.scale, c.limit), c.size)
+            << c.window.x << "x" << c.window.y << " within " << c.limit.x << "x" << c.limit.y;
+}
+
+// C in the window writes the photo into the pictures folder at four times the window's size:
+// the frame as the player sees it, HUD included, only sharper. Shrunk back to the window's size
+// it matches the window, and where a HUD control is it shows the control, not the world.
+TEST(WindowPhoto, ThePhotoKeyWritesTheScreenWithItsHudAtFourTimesItsSize) {
+    Window w("2");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    const std::string folder = Window::dir() + "/pictures";
+    std::filesystem::remove_all(folder);
+    ScreenCapture::of(w.engine()).setFolder(folder);
+    w.engine().createObject("PhotoKey").AddComponent<screns>();
+    w.drawnFrames(1);
+    w.engine().input().tapKey("C");
+    w.drawnFrames(1);
+    const FramePixels screen = w.app().capture();  // the same frame, drawn again without a step
+    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
+    const FramePixels world = w.app().capture();
+    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>(true)) c->gameObject().SetActive(true);
+    TouchRouter router(w.engine());
+    router.setScreen(glm::vec2(kSize), 1.f, 0.f);
+    const std::vector<UiRect> controls = router.touchTargets();
+    w.close();
+
+    const std::string file = folder + "/coachline-0001.png";
+    ASSERT_TRUE(std::filesystem::exists(file)) << "no picture in " << folder;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(data, nullptr) << stbi_failure_reason();
+    FramePixels photo;
+    photo.size = {width, height};
+    photo.rgba.assign(data, data + size_t(width) * size_t(height) * 4);
+    stbi_image_free(data);
+    ASSERT_EQ(photo.size, screen.size * 4);
+
+    // Each pixel of the window against the mean of its 4x4 block in the photo.
+    FramePixels shrunk;
+    shrunk.size = screen.size;
+    shrunk.rgba.resize(screen.rgba.size());
+    for (int y = 0; y < shrunk.size.y; ++y)
+        for (int x = 0; x < shrunk.size.x; ++x) {
+            const glm::vec3 m = meanColour(photo, {{x * 4, y * 4}, {x * 4 + 4, y * 4 + 4}});
+            unsigned char* p = &shrunk.rgba[(size_t(y) * size_t(shrunk.size.x) + size_t(x)) * 4];
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<unsigned char>(std::lround(m[c]));
+            p[3] = 255;
+        }
+    EXPECT_LT(meanDifference(shrunk, screen, {{0, 0}, screen.size}), 6.f) << "the photo is not the screen";
+    ASSERT_GE(controls.size(), 4u);
+    for (const UiRect& ref : controls) {
+        const UiRect r = router.viewport().toWindow(ref);
+        const PixelBox box = clip(screen, r.min + r.size * 0.2f, r.max() - r.size * 0.2f);
+        EXPECT_LT(meanDifference(shrunk, screen, box) * 2.f, meanDifference(shrunk, world, box))
+            << "the control at reference (" << ref.min.x << ", " << ref.min.y << ") is missing from the photo";
+    }
 }
 
 } // namespace
