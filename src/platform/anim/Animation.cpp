@@ -71,6 +71,12 @@ bool Animation::Play(const std::string& name) {
     return true;
 }
 
+bool Animation::ended() const {
+    if (!playing_) return true;
+    const AnimationClip* c = find(current_);
+    return !c || (!c->loop && (c->keys.empty() || time_ >= c->keys.back().time));
+}
+
 void Animation::Stop() {
     if (!playing_) return;
     playing_ = false;

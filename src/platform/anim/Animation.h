@@ -52,6 +52,9 @@ public:
     bool Play(const std::string& name);  // false (with a log line) for an unknown clip
     void Stop();
     bool isPlaying(const std::string& name) const { return playing_ && current_ == name; }
+    // True once a clip that does not loop has come to its last key, or when none plays.
+    bool ended() const;
+    const std::string& current() const { return current_; }
     void SetSpeed(const std::string& name, float speed) { speeds_[name] = speed; }
     float speedOf(const std::string& name) const;
 

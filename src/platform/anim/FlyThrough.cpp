@@ -9,6 +9,11 @@
 
 namespace cl {
 
+glm::vec3 curvePoint(const glm::vec3& p0, const glm::vec3& a, const glm::vec3& b, const glm::vec3& p3, float u) {
+    const float u2 = u * u, u3 = u2 * u;
+    return 0.5f * ((2.f * a) + (-p0 + b) * u + (2.f * p0 - 5.f * a + 4.f * b - p3) * u2 + (-p0 + 3.f * a - 3.f * b + p3) * u3);
+}
+
 void FlyThroughPose::bind(Binder<FlyThroughPose>& b) {
     b.field("time", &FlyThroughPose::time).field("position", &FlyThroughPose::position).field("rotation", &FlyThroughPose::rotation);
 }
@@ -33,12 +38,8 @@ void FlyThrough::sample(float t, glm::vec3& position, glm::quat& rotation) const
         if (t > b.time) continue;
         const float span = b.time - a.time;
         const float u = span > 0.f ? (t - a.time) / span : 1.f;
-        // Catmull-Rom through the neighbours, so the camera does not turn sharp corners at a pose.
-        const glm::vec3 p0 = i >= 2 ? poses[i - 2].position : a.position;
-        const glm::vec3 p3 = i + 1 < poses.size() ? poses[i + 1].position : b.position;
-        const float u2 = u * u, u3 = u2 * u;
-        position = 0.5f * ((2.f * a.position) + (-p0 + b.position) * u + (2.f * p0 - 5.f * a.position + 4.f * b.position - p3) * u2 +
-                           (-p0 + 3.f * a.position - 3.f * b.position + p3) * u3);
+        position = curvePoint(i >= 2 ? poses[i - 2].position : a.position, a.position, b.position,
+                              i + 1 < poses.size() ? poses[i + 1].position : b.position, u);
         // Turned toward the blended view direction with the world's up: a plain slerp between two
         // level views can roll the horizon.
         const glm::quat q = glm::slerp(a.rotation, b.rotation, u * u * (3.f - 2.f * u));

@@ -20,6 +20,10 @@ struct FlyThroughPose {
     static void bind(Binder<FlyThroughPose>& b);
 };
 
+// The point `u` (0 to 1) of the way from `a` to `b` on a Catmull-Rom curve through the
+// neighbours `before` and `after`: paths through poses turn no sharp corners at them.
+glm::vec3 curvePoint(const glm::vec3& before, const glm::vec3& a, const glm::vec3& b, const glm::vec3& after, float u);
+
 // The intro's camera path player: flies its object (a camera) through the poses in scaled game
 // time, on a smooth curve through the positions, and rests on the last pose. While it flies, the
 // Camera on its object is enabled, so it is the view (give it a depth above the level's rig);
