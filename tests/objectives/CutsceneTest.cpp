@@ -4,14 +4,19 @@
 #include <vector>
 
 #include "platform/anim/AnimTypes.h"
+#include "platform/anim/Animation.h"
 #include "platform/anim/Cutscene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneManager.h"
 
 using namespace cl;
 
 namespace {
+
+bool sameRotation(const glm::quat& a, const glm::quat& b) { return glm::abs(glm::dot(a, b)) > 1.f - 1e-5f; }
 
 struct CutsceneRig {
     Engine e{EngineConfig{Clock::Mode::Stepped, std::string(COACHLINE_SOURCE_DIR) + "/content"}};
@@ -22,6 +27,7 @@ struct CutsceneRig {
     CutsceneRig() {
         e.log().setEcho(false);
         registerAnimTypes(e.types());
+        registerRenderTypes(e.types());
         prop = &e.createObject("Prop");
         cut = &e.createObject("Cutscene").AddComponent<Cutscene>();
         cut->onFinished.AddListener([this](const Arg&) { note("finished"); });
@@ -120,6 +126,187 @@ TEST(Cutscene, SceneFilesNameStepKindsAndAnUnknownKindStopsTheLoad) {
         EXPECT_FALSE(r.e.scenes().openNow(path, false, -1, err));
         EXPECT_NE(err.find("cutscene_bad.json"), std::string::npos) << err;
         EXPECT_NE(err.find("explode"), std::string::npos) << err;
+    }
+}
+
+// A cut shows the step's camera in place of the one before; a cut without a target, the next
+// cut, the end of the cutscene and Stop each put the cameras back as they were.
+TEST(Cutscene, ACameraCutShowsItsCameraAndTheEndGivesTheViewBack) {
+    CutsceneRig r;
+    GameObject& play = r.e.createObject("PlayCamera");
+    play.AddComponent<Camera>();
+    auto cutCamera = [&](const char* name) {
+        GameObject& o = r.e.createObject(name);
+        o.AddComponent<Camera>().depth = 5.f;
+        o.SetActive(false);
+        return &o;
+    };
+    GameObject* a = cutCamera("CutA");
+    GameObject* b = cutCamera("CutB");
+    auto cut = [&](float t, GameObject* cam) {
+        CutsceneStep s = r.step(t, CutsceneStepKind::Camera);
+        s.target = cam;
+        return s;
+    };
+    r.cut->steps = {cut(0.f, a), cut(0.5f, b), cut(1.f, nullptr), cut(1.5f, a)};
+    r.cut->duration = 2.f;
+    auto shown = [&] { return activeCamera(r.e) ? activeCamera(r.e)->gameObject().name() : std::string("none"); };
+    r.cut->Play();
+    EXPECT_EQ(shown(), "CutA");
+    r.e.frames(50, 10000);
+    EXPECT_EQ(shown(), "CutB");
+    EXPECT_FALSE(a->activeSelf()) << "the cut away from A hides it again";
+    r.e.frames(50, 10000);
+    EXPECT_EQ(shown(), "PlayCamera");
+    r.e.frames(50, 10000);
+    EXPECT_EQ(shown(), "CutA");
+    r.e.frames(50, 10000);
+    EXPECT_FALSE(r.cut->isPlaying());
+    EXPECT_EQ(shown(), "PlayCamera") << "the end of the cutscene gives the view back";
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
+
+    r.cut->Play();
+    r.e.frames(10, 10000);
+    r.cut->Stop();
+    EXPECT_EQ(shown(), "PlayCamera");
+    EXPECT_FALSE(a->activeSelf());
+}
+
+// A move glides its target from where it stands through the path in game time: gently at first,
+// through the middle pose halfway, still while the game is paused, and exactly onto the last pose.
+TEST(Cutscene, AMoveGlidesAlongItsPathInGameTimeAndEndsOnItsLastPose) {
+    CutsceneRig r;
+    r.prop->transform().setPositionAndRotation({0.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+    CutsceneStep move = r.step(0.5f, CutsceneStepKind::Move);
+    move.duration = 2.f;
+    move.path = {{{10.f, 0.f, 5.f}, yawDegrees(45.f)}, {{20.f, 2.f, 0.f}, yawDegrees(90.f)}};
+    r.cut->steps = {move};
+    r.cut->Play();
+    r.e.frames(50, 10000);
+    EXPECT_EQ(r.prop->transform().position(), glm::vec3(0.f)) << "the move starts at its time";
+    std::vector<float> xs;
+    for (int i = 0; i < 100; ++i) {
+        r.e.frames(1, 10000);
+        xs.push_back(r.prop->transform().position().x);
+    }
+    // Halfway through its time the move is at the middle pose.
+    EXPECT_NEAR(xs[99], 10.f, 1e-3f);
+    EXPECT_NEAR(r.prop->transform().position().z, 5.f, 1e-3f);
+    EXPECT_TRUE(sameRotation(r.prop->transform().rotation(), yawDegrees(45.f)));
+    for (size_t i = 1; i < xs.size(); ++i) EXPECT_GT(xs[i], xs[i - 1]) << "frame " << i;
+    EXPECT_LT(xs[1] - xs[0], (xs[99] - xs[98]) * 0.2f) << "it sets off gently";
+    r.e.time().timeScale = 0.f;
+    r.e.frames(100, 10000);
+    r.e.time().timeScale = 1.f;
+    EXPECT_NEAR(r.prop->transform().position().x, 10.f, 1e-3f) << "a paused game holds the move";
+    r.e.frames(99, 10000);
+    EXPECT_TRUE(r.cut->isPlaying());
+    EXPECT_LT(r.prop->transform().position().x, 20.f);
+    r.e.frames(1, 10000);
+    EXPECT_EQ(r.prop->transform().position(), glm::vec3(20.f, 2.f, 0.f));
+    EXPECT_TRUE(sameRotation(r.prop->transform().rotation(), yawDegrees(90.f)));
+    EXPECT_FALSE(r.cut->isPlaying()) << "the cutscene lasts until its last move ends";
+}
+
+// An animation step plays the clip on the object found by its tag (the spawned coach's door),
+// and a wait holds the cutscene's clock until that clip has ended: the steps after the wait and
+// the finish come later by the time held.
+TEST(Cutscene, AWaitForAnAnimationHoldsTheStepsAfterItUntilTheClipEnds) {
+    CutsceneRig r;
+    GameObject& door = r.e.createObject("Door");
+    door.setTag("door");
+    AnimationClip open;
+    open.name = "open";
+    open.loop = false;
+    open.keys = {{0.f, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}}, {0.8f, {0.f, 0.f, 0.f}, {0.f, -90.f, 0.f}}};
+    door.AddComponent<Animation>().clips = {open};
+    CutsceneStep play = r.step(0.2f, CutsceneStepKind::Animate), wait = r.step(0.2f, CutsceneStepKind::Wait);
+    play.target = wait.target = nullptr;
+    play.targetTag = wait.targetTag = "door";
+    play.clip = wait.clip = "open";
+    r.cut->steps = {play, wait, r.event(0.3f, "after")};
+    r.cut->duration = 0.5f;
+    r.cut->Play();
+    r.e.frames(30, 10000);
+    EXPECT_TRUE(door.GetComponent<Animation>()->isPlaying("open"));
+    EXPECT_TRUE(r.cut->isWaiting());
+    EXPECT_NEAR(r.cut->elapsed(), 0.2f, 1e-6f) << "the clock stands at the wait";
+    r.e.frames(200, 10000);
+    // The clip ends at 1.0 s; the cutscene, updated before the door, sees it a frame later and
+    // goes on from its 0.2 s: the event 0.1 s and the finish 0.3 s after that.
+    EXPECT_EQ(r.journal, (std::vector<std::string>{"after@1110", "finished@1310"}));
+    EXPECT_TRUE(sameRotation(door.transform().rotation(), yawDegrees(-90.f)));
+}
+
+// A wait for a call goes on when Continue comes, even if it came before the wait was reached,
+// and at the latest after its limit.
+TEST(Cutscene, AWaitForACallGoesOnWhenTheCallComesOrItsLimitRunsOut) {
+    struct Case {
+        int continueAtMs;  // -1: never
+        float limit;
+        std::string after;
+    };
+    for (const Case& c : std::vector<Case>{{1000, 0.f, "after@1100"},
+                                           {100, 0.f, "after@300"},
+                                           {-1, 0.5f, "after@800"},
+                                           {2000, 0.5f, "after@800"}}) {
+        CutsceneRig r;
+        CutsceneStep wait;
+        wait.time = 0.2f;
+        wait.kind = CutsceneStepKind::Wait;
+        wait.until = CutsceneWait::Call;
+        wait.duration = c.limit;
+        r.cut->steps = {wait, r.event(0.3f, "after")};
+        r.cut->Play();
+        for (int ms = 10; ms <= 3000; ms += 10) {
+            r.e.frames(1, 10000);
+            if (ms == c.continueAtMs) r.cut->Continue();
+        }
+        ASSERT_FALSE(r.journal.empty()) << "continue at " << c.continueAtMs;
+        EXPECT_EQ(r.journal[0], c.after) << "continue at " << c.continueAtMs << ", limit " << c.limit;
+    }
+}
+
+// The grown steps read from a scene file by name; a wait for something unknown stops the load
+// with the file, the field and the value.
+TEST(Cutscene, SceneFilesNameTheGrownStepsAndAnUnknownWaitStopsTheLoad) {
+    const std::string dir = ::testing::TempDir();
+    auto write = [&](const std::string& name, const std::string& until) {
+        const std::string path = dir + name;
+        FILE* f = std::fopen(path.c_str(), "w");
+        std::fprintf(f,
+                     R"({"objects":[{"id":"p","name":"Prop"},{"id":"c","name":"Story","components":[{"type":"Cutscene",)"
+                     R"("fields":{"steps":[{"time":0,"kind":"camera","target":{"ref":"p"}},)"
+                     R"({"time":0.5,"kind":"move","target":{"ref":"p"},"duration":2,"path":[{"position":[1,2,3]}]},)"
+                     R"({"time":1,"kind":"animate","targetTag":"door","clip":"open"},)"
+                     R"({"time":1,"kind":"wait","until":"%s","duration":4}]}}]}]})",
+                     until.c_str());
+        std::fclose(f);
+        return path;
+    };
+    {
+        CutsceneRig r;
+        std::string err;
+        ASSERT_TRUE(r.e.scenes().openNow(write("story_ok.json", "call"), false, -1, err)) << err;
+        const Cutscene* c = r.e.findPath("Story")->GetComponent<Cutscene>();
+        ASSERT_EQ(c->steps.size(), 4u);
+        EXPECT_EQ(c->steps[0].kind, CutsceneStepKind::Camera);
+        EXPECT_EQ(c->steps[1].kind, CutsceneStepKind::Move);
+        ASSERT_EQ(c->steps[1].path.size(), 1u);
+        EXPECT_EQ(c->steps[1].path[0].position, glm::vec3(1.f, 2.f, 3.f));
+        EXPECT_EQ(c->steps[2].kind, CutsceneStepKind::Animate);
+        EXPECT_EQ(c->steps[2].targetTag, "door");
+        EXPECT_EQ(c->steps[2].clip, "open");
+        EXPECT_EQ(c->steps[3].until, CutsceneWait::Call);
+        EXPECT_EQ(c->steps[3].duration, 4.f);
+    }
+    {
+        CutsceneRig r;
+        std::string err;
+        const std::string path = write("story_bad.json", "forever");
+        EXPECT_FALSE(r.e.scenes().openNow(path, false, -1, err));
+        for (const char* part : {"story_bad.json", "until", "forever"}) EXPECT_NE(err.find(part), std::string::npos) << err;
     }
 }
 
