@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/GameTypes.h"
+#include "platform/PlatformTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Cutscene.h"
@@ -308,6 +310,47 @@ TEST(Cutscene, SceneFilesNameTheGrownStepsAndAnUnknownWaitStopsTheLoad) {
         EXPECT_FALSE(r.e.scenes().openNow(path, false, -1, err));
         for (const char* part : {"story_bad.json", "until", "forever"}) EXPECT_NE(err.find(part), std::string::npos) << err;
     }
+}
+
+// Every vehicle with doors can show them opening for a cutscene: "open" swings each door's free
+// edge out, away from the body, and "close" brings it back shut.
+TEST(VehicleDoors, EveryTemplatesDoorsSwingOutOnOpenAndShutOnClose) {
+    for (const char* variant : {"coach", "tow", "luggage", "carrier"})
+        for (int v = 0; v < 3; ++v) {
+            const std::string path = "templates/vehicles/" + std::string(variant) + "_" + std::to_string(v) + ".json";
+            SCOPED_TRACE(path);
+            Engine e{EngineConfig{Clock::Mode::Stepped, std::string(COACHLINE_SOURCE_DIR) + "/content"}};
+            e.log().setEcho(false);
+            registerPlatformTypes(e.types());
+            registerGameTypes(e.types());
+            std::string err;
+            GameObject* root = e.scenes().templateRoot(path, err);
+            ASSERT_NE(root, nullptr) << err;
+            GameObject& car = e.instantiate(*root, glm::vec3(0.f, 0.8f, 0.f));
+            std::vector<Animation*> doors;
+            for (const char* tag : {"door", "LeftDoor", "RightDoor"})
+                for (Animation* a : car.GetComponentsInChildren<Animation>())
+                    if (a->gameObject().compareTag(tag)) doors.push_back(a);
+            ASSERT_EQ(doors.size(), 3u);
+            // How far the door's panel reaches out past its hinge, across the body.
+            auto outward = [](const Animation* a) {
+                const Transform& hinge = a->transform();
+                const glm::vec3 panel = hinge.localRotation() * hinge.child(0)->localPosition();
+                return panel.x * (hinge.localPosition().x > 0.f ? 1.f : -1.f);
+            };
+            for (Animation* d : doors) {
+                EXPECT_NEAR(outward(d), 0.f, 1e-4f) << d->gameObject().name() << " starts shut";
+                d->Play("open");
+            }
+            e.frames(60, 1000000 / 60);
+            for (Animation* d : doors) {
+                EXPECT_TRUE(d->ended());
+                EXPECT_GT(outward(d), 0.4f) << d->gameObject().name() << " swings out";
+                d->Play("close");
+            }
+            e.frames(60, 1000000 / 60);
+            for (Animation* d : doors) EXPECT_NEAR(outward(d), 0.f, 1e-4f) << d->gameObject().name() << " is shut again";
+        }
 }
 
 } // namespace

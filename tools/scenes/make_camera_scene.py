@@ -150,6 +150,28 @@ add({"id": "watcher", "name": "CutsceneWatcher", "components": [{"type": "Timeli
     "director": ref("director"),
     "onEndEvent": [call("gc", "GameControllerScript", "ImmedFeedbackSystem", "Well waited!")]}}]})
 
+# The boarding story, told by the sequencer while the stop holds the coach: a cut to a camera by
+# the doors, the doors of whichever coach is driven swing open, the camera glides round the side,
+# the doors close and the view goes back (to the stop's swinging camera, then to play).
+door_view = [1.3, 1.5, 94]
+door_cam = [11, 3, 83]
+add({"id": "doorCam", "name": "DoorCamera", "position": door_cam, "rotation": look(door_cam, door_view), "active": False,
+     "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "farClip": 400, "depth": 9}}]})
+glide = [[13.5, 4, 93], [10, 5.5, 104]]
+doors = ["door", "LeftDoor", "RightDoor"]
+story = ([{"time": 0, "kind": "camera", "target": ref("doorCam")}] +
+         [{"time": 0.4, "kind": "animate", "targetTag": t, "clip": "open"} for t in doors] +
+         [{"time": 0.4, "kind": "wait", "until": "animation", "targetTag": "LeftDoor", "clip": "open", "duration": 3},
+          {"time": 0.8, "kind": "move", "target": ref("doorCam"), "duration": 3.5,
+           "path": [{"position": p, "rotation": look(p, door_view)} for p in glide]}] +
+         [{"time": 4.6, "kind": "animate", "targetTag": t, "clip": "close"} for t in doors] +
+         [{"time": 4.6, "kind": "wait", "until": "animation", "targetTag": "LeftDoor", "clip": "close", "duration": 3},
+          {"time": 5.6, "kind": "camera"}])
+add({"id": "boarding", "name": "BoardingStory", "components": [{"type": "Cutscene", "fields": {"steps": story}}]})
+add({"id": "storyZone", "name": "BoardingZone", "position": [0, 2, 100],
+     "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [12, 4, 4]}},
+                    {"type": "scriptforCutscene", "fields": {"cutscene": ref("boarding")}}]})
+
 # A crash wall across the road near its end: hitting it shakes the camera (and costs points).
 add({"id": "wall", "name": "CrashWall", "position": [0, 1.5, 262],
      "components": [box([14, 3, 1], [0.75, 0.2, 0.15, 1]),
