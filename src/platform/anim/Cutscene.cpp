@@ -91,9 +91,8 @@ std::int64_t Cutscene::endUs() const {
 }
 
 std::int64_t Cutscene::clockUs() const {
-    // A wait holds the clock at its step's time.
-    if (holding_ >= 0) return stepUs(steps[size_t(holding_)].time);
-    return engine().time().timeUs - startUs_ - heldUs_;
+    // A wait holds the clock where it was when the wait was reached.
+    return (holding_ >= 0 ? holdFromUs_ : engine().time().timeUs) - startUs_ - heldUs_;
 }
 
 float Cutscene::elapsed() const { return playing_ ? float(double(clockUs()) * 1e-6) : 0.f; }
@@ -155,7 +154,7 @@ void Cutscene::runDue() {
             const CutsceneStep& w = steps[size_t(holding_)];
             if (!waitMet(w)) break;
             if (w.until == CutsceneWait::Call && continues_ > 0) --continues_;
-            // The clock goes on from the wait's time: the time held does not count.
+            // The clock goes on from where it stood: the time held does not count.
             heldUs_ += engine().time().timeUs - holdFromUs_;
             holding_ = -1;
         }
@@ -226,7 +225,7 @@ void Cutscene::run(size_t index, GameObject* target) {
     case CutsceneStepKind::Wait:
         waitFor_ = target;
         holding_ = long(index);
-        holdFromUs_ = startUs_ + heldUs_ + stepUs(s.time);
+        holdFromUs_ = engine().time().timeUs;
         break;
     }
 }

@@ -129,7 +129,7 @@ private:
     bool playing_ = false;
     std::int64_t startUs_ = 0;
     std::int64_t heldUs_ = 0;    // game time the clock stood still
-    std::int64_t holdFromUs_ = 0;  // game time the wait in hand began
+    std::int64_t holdFromUs_ = 0;  // game time the wait in hand was reached
     long holding_ = -1;          // the wait step in hand, or -1
     Ref<GameObject> waitFor_;    // whose animation the wait in hand watches
     int continues_ = 0;          // Continue calls not yet used by a wait
