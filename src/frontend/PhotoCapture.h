@@ -34,7 +34,6 @@ public:
     void afterFrame(glm::ivec2 window, ImDrawData* hud);
     // Waits for every read-back under way and hands it to the writer.
     void finish();
-    bool busy() const { return !asked_.empty() || !reading_.empty(); }
 
     // The picture's size: `scale` times `window`, shrunk (keeping the window's shape) to fit
     // `limit` in both directions, never below one pixel.

@@ -144,11 +144,12 @@ bool Cutscene::waitMet(const CutsceneStep& s) const {
     if (s.until == CutsceneWait::Call) return continues_ > 0;
     const GameObject* t = waitFor_.get();
     const Animation* a = t ? t->GetComponent<Animation>() : nullptr;
-    return !a || (s.clip.empty() || a->current() == s.clip ? a->ended() : !a->isPlaying(s.clip));
+    // Another clip in its place counts as the one waited for having ended.
+    return !a || (!s.clip.empty() && a->current() != s.clip) || a->ended();
 }
 
 void Cutscene::runDue() {
-    const std::uint64_t run = generation_;
+    const std::uint64_t generation = generation_;
     for (;;) {
         if (holding_ >= 0) {
             const CutsceneStep& w = steps[size_t(holding_)];
@@ -171,9 +172,9 @@ void Cutscene::runDue() {
                                 cutsceneStepKindName(s.kind) + ") has no target" +
                                 (s.targetTag.empty() ? "" : " tagged '" + s.targetTag + "'") + "; skipped");
         } else {
-            this->run(index, target);
+            run(index, target);
         }
-        if (generation_ != run) return;  // the step stopped or restarted us
+        if (generation_ != generation) return;  // the step stopped or restarted us
     }
     moveAll();
     if (holding_ < 0 && next_ >= order_.size() && clockUs() >= endUs()) {
@@ -216,8 +217,8 @@ void Cutscene::run(size_t index, GameObject* target) {
     case CutsceneStepKind::Animate:
         if (Animation* a = target->GetComponent<Animation>())
             a->Play(s.clip);
-        else if (Animator* a = target->GetComponent<Animator>())
-            a->SetState(s.clip);
+        else if (Animator* states = target->GetComponent<Animator>())
+            states->SetState(s.clip);
         else
             engine().log().line("Cutscene '" + gameObject().name() + "': step " + std::to_string(index) + " (animate): " +
                                 target->name() + " has no Animation or Animator; skipped");
