@@ -7,6 +7,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
 #include "platform/anim/Cutscene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
@@ -239,6 +240,21 @@ TEST(Cutscene, AWaitForAnAnimationHoldsTheStepsAfterItUntilTheClipEnds) {
     // goes on from its 0.2 s: the event 0.1 s and the finish 0.3 s after that.
     EXPECT_EQ(r.journal, (std::vector<std::string>{"after@1110", "finished@1310"}));
     EXPECT_TRUE(sameRotation(door.transform().rotation(), yawDegrees(-90.f)));
+}
+
+// On an object with states instead of clips, an animation step moves it to the named state; an
+// object with neither is logged and the cutscene goes on.
+TEST(Cutscene, AnAnimationStepSetsAnAnimatorsStateAndSkipsAnObjectWithNeither) {
+    CutsceneRig r;
+    Animator& states = r.e.createObject("Driver").AddComponent<Animator>();
+    CutsceneStep wave = r.step(0.f, CutsceneStepKind::Animate), lost = r.step(0.f, CutsceneStepKind::Animate);
+    wave.target = &states.gameObject();
+    wave.clip = lost.clip = "Wave";
+    r.cut->steps = {lost, wave, r.event(0.f, "next")};
+    r.cut->Play();
+    EXPECT_EQ(states.state, "Wave");
+    EXPECT_TRUE(r.e.log().contains("Cutscene 'Cutscene': step 0 (animate): Prop has no Animation or Animator; skipped"));
+    EXPECT_EQ(r.journal, (std::vector<std::string>{"next@0", "finished@0"}));
 }
 
 // A wait for a call goes on when Continue comes, even if it came before the wait was reached,
