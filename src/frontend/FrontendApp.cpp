@@ -387,9 +387,8 @@ FrontendApp::~FrontendApp() {
 bool FrontendApp::open(std::string& error) {
     if (!impl_->open(error)) return false;
     // The game's photo key: the picture is drawn after this frame, at the asked scale.
-    ScreenCapture::of(impl_->e).setTaker([this](const std::string& path, int scale, std::string&) {
-        impl_->photos->ask(path, scale);
-        return true;
+    ScreenCapture::of(impl_->e).setTaker([this](const std::string& path, int scale, std::string& err) {
+        return impl_->photos->ask(path, scale, err);
     });
     return true;
 }

@@ -45,7 +45,14 @@ glm::ivec2 PhotoCapture::limit() {
     return limit_;
 }
 
-void PhotoCapture::ask(std::string path, int scale) { asked_.push_back({std::move(path), scale}); }
+bool PhotoCapture::ask(std::string path, int scale, std::string& error) {
+    if (asked_.size() + reading_.size() + writer_.pending() >= kMostUnfinished) {
+        error = "the photos before it are still being written; " + path + " not taken";
+        return false;
+    }
+    asked_.push_back({std::move(path), scale});
+    return true;
+}
 
 void PhotoCapture::afterFrame(glm::ivec2 window, ImDrawData* hud) {
     // What was read back a frame ago is ready by now, or nearly: collecting it waits at most

@@ -28,7 +28,10 @@ public:
     PhotoCapture(const PhotoCapture&) = delete;
     PhotoCapture& operator=(const PhotoCapture&) = delete;
 
-    void ask(std::string path, int scale);
+    // False with a message while earlier photos are still being made: each holds a large
+    // picture in memory until its PNG is written, so a held-down key must not pile them up.
+    bool ask(std::string path, int scale, std::string& error);
+    static constexpr size_t kMostUnfinished = 2;
     // After the frame is drawn into the window: collects the read-backs of earlier frames and
     // draws the pictures asked for since. `hud` is the frame's ImGui draw data (may be null).
     void afterFrame(glm::ivec2 window, ImDrawData* hud);

@@ -49,6 +49,11 @@ std::vector<ScreenshotWriter::Result> ScreenshotWriter::done(bool wait) {
     return std::exchange(done_, {});
 }
 
+size_t ScreenshotWriter::pending() {
+    std::lock_guard lock(mutex_);
+    return queue_.size() + (busy_ ? 1 : 0);
+}
+
 void ScreenshotWriter::work() {
     std::unique_lock lock(mutex_);
     for (;;) {

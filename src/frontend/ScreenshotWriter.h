@@ -41,6 +41,8 @@ public:
     // The pictures finished since the last call, in the order they were asked for; with
     // `wait`, first waits until every queued one is finished.
     std::vector<Result> done(bool wait);
+    // Pictures asked for and not finished yet.
+    size_t pending();
 
 private:
     struct Job {

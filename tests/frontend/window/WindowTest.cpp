@@ -414,5 +414,27 @@ TEST(WindowPhoto, ThePhotoKeyWritesTheScreenWithItsHudAtFourTimesItsSize) {
     }
 }
 
+// Photos asked for faster than they are written are refused past the second, so a held-down or
+// hammered key cannot pile pictures of 16 times the window into memory; the ones taken are written.
+TEST(WindowPhoto, PhotosPastTheSecondUnfinishedOneAreRefused) {
+    Window w("scenes/render_test.json");
+    ASSERT_TRUE(w.open());
+    w.drawnFrames(1);
+    const std::string folder = Window::dir() + "/pictures_many";
+    std::filesystem::remove_all(folder);
+    ScreenCapture& cap = ScreenCapture::of(w.engine());
+    cap.setFolder(folder);
+    EXPECT_FALSE(cap.request(4).empty());
+    EXPECT_FALSE(cap.request(4).empty());
+    EXPECT_TRUE(cap.request(4).empty());
+    EXPECT_TRUE(w.engine().log().contains("screenshot failed: the photos before it are still being written; " + folder +
+                                          "/coachline-0003.png not taken"));
+    w.drawnFrames(2);
+    w.close();
+    EXPECT_TRUE(std::filesystem::exists(folder + "/coachline-0001.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/coachline-0002.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/coachline-0003.png"));
+}
+
 } // namespace
 } // namespace cl
