@@ -376,7 +376,6 @@ TEST(WindowPhoto, ThePhotoKeyWritesTheScreenWithItsHudAtFourTimesItsSize) {
     const FramePixels screen = w.app().capture();  // the same frame, drawn again without a step
     for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
     const FramePixels world = w.app().capture();
-    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>(true)) c->gameObject().SetActive(true);
     TouchRouter router(w.engine());
     router.setScreen(glm::vec2(kSize), 1.f, 0.f);
     const std::vector<UiRect> controls = router.touchTargets();
