@@ -123,7 +123,7 @@ add({"id": "zone", "name": "WelcomeZone", "position": [0, 2, 40],
                     {"type": "scriptforCutscene", "fields": {"cutscene": ref("signUp"), "close": ref("signDown")}}]})
 
 # The stop cutscene: the coach is held for 12.5 s while a camera swings past and the subtitles run.
-cam_from, cam_to, coach_at = [24, 8, 78], [24, 8, 114], [0, 2, 96]
+cam_from, cam_to, coach_at = [30, 8, 88], [16, 6, 99], [0, 2, 96]
 start, end = look(cam_from, coach_at), look(cam_to, coach_at)
 
 
