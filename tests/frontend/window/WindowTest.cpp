@@ -374,11 +374,11 @@ TEST(WindowPhoto, ThePhotoKeyWritesTheScreenWithItsHudAtFourTimesItsSize) {
     w.engine().input().tapKey("C");
     w.drawnFrames(1);
     const FramePixels screen = w.app().capture();  // the same frame, drawn again without a step
-    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
-    const FramePixels world = w.app().capture();
     TouchRouter router(w.engine());
     router.setScreen(glm::vec2(kSize), 1.f, 0.f);
     const std::vector<UiRect> controls = router.touchTargets();
+    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
+    const FramePixels world = w.app().capture();
     w.close();
 
     const std::string file = folder + "/coachline-0001.png";
