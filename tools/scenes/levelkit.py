@@ -313,10 +313,10 @@ def light_template():
 
 
 def stop_sign_template():
-    """A stop zone: the coach must stand still inside it once; a stop line at its far end and the
-    sign on the right-hand kerb."""
+    """A stop zone across a 12 m street: the coach must stand still inside it once; painted on
+    the right-hand lane, a stop line at its far end and the sign on the right-hand kerb."""
     return _wrap("StopSign", [
-        {"id": "zone", "name": "Zone", "position": [0, 0.025, 0], "components": [{"type": "MeshRenderer", "fields": {
+        {"id": "zone", "name": "Zone", "position": [3, 0.025, 0], "components": [{"type": "MeshRenderer", "fields": {
             "shape": "plane", "size": [5.5, 1, 14], "color": [0.9, 0.2, 0.15, 0.35], "castShadows": False}}]},
         {"id": "line", "name": "StopLine", "position": [3, 0.03, 7.5], "components": [{"type": "MeshRenderer", "fields": {
             "shape": "plane", "size": [6, 1, 0.6], "color": [0.97, 0.97, 0.95, 1], "castShadows": False}}]},
@@ -428,10 +428,12 @@ def indicator_check(id, position, yaw=0):
 def bay(id, position, yaw=0, reverse=False, name="ParkingBay"):
     """The final bay, its long side along `yaw`; a reverse bay is entered backwards."""
     fields = {"gameManagerScript": {"ref": GC}}
+    overrides = [{"type": "FinalDestination", "fields": fields}]
     if reverse:
         fields["reverseParking"] = True
-    return {"id": id, "name": name, "template": BAY, **pose(position, yaw), "override": [
-        {"type": "FinalDestination", "fields": fields}]}
+        # Reverse bays are painted orange, as the intro texts call them.
+        overrides.append({"path": "Paint", "type": "MeshRenderer", "fields": {"color": [1, 0.5, 0.1, 0.6]}})
+    return {"id": id, "name": name, "template": BAY, **pose(position, yaw), "override": overrides}
 
 
 def judge(id, position, size, op, yaw=0, name="Judgement"):
