@@ -55,8 +55,9 @@ LEVELS[3] = level(
            wp((2 * X + LANE, 0, PITCH + 60), 20, "hold")])
 
 # Learning 3: three traffic lights up the avenue (green, red, changing), then a signalled right
-# turn and a bay. A light's position is its stop line's trigger; the coach waits 8 m short of it.
-LIGHTS = [2 * PITCH - 8, 3 * PITCH - 8, 4 * PITCH - 8]
+# turn and a bay. A light's position is its trigger, short of the avenue's zebra crossing; the
+# coach waits with its centre 8 m before it.
+LIGHTS = [2 * PITCH - 11, 3 * PITCH - 11, 4 * PITCH - 11]
 LEVELS[4] = level(
     "4_Learning3", spawn=(LANE, 1.2, PITCH + 20), timer=210,
     intro="Traffic lights: wait at the line while a light is red and drive on when it turns green. "
@@ -64,13 +65,13 @@ LEVELS[4] = level(
     objects=[traffic_light("light1", (0, 0, LIGHTS[0]), state=2, red=0, orange=0, green=100000),
              traffic_light("light2", (0, 0, LIGHTS[1]), red=30, orange=2, green=12),
              traffic_light("light3", (0, 0, LIGHTS[2]), red=20, orange=2, green=14),
-             indicator_check("check1", (0, 0, 4 * PITCH - 30)),
+             indicator_check("check1", (0, 0, 4 * PITCH - 34)),
              bay("bay", (60, 0, 4 * PITCH - LANE), yaw=90)],
     targets=["bay"],
     route=[wp((LANE, 0, LIGHTS[0] - 8), 30, "waitGreen", light="light1"),
            wp((LANE, 0, LIGHTS[1] - 8), 30, "waitGreen", light="light2"),
-           wp((LANE, 0, 4 * PITCH - 40), 30),
-           wp((LANE, 0, 4 * PITCH - 24), 25, "indicateRight"),
+           wp((LANE, 0, 4 * PITCH - 44), 30),
+           wp((LANE, 0, 4 * PITCH - 28), 25, "indicateRight"),
            wp((LANE, 0, LIGHTS[2] - 8), 25, "waitGreen", light="light3"),
            wp((5, 0, 4 * PITCH - 4), 12),
            wp((14, 0, 4 * PITCH - LANE), 15),
