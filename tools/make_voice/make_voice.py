@@ -53,11 +53,48 @@ def load(path):
     return data, round_trips
 
 
+def name_path(obj, by_id):
+    """An object's path of names below its file's root object ("Canvas/Intro/Objective")."""
+    names = []
+    while obj is not None and obj.get("parent"):
+        names.append(obj.get("name", obj.get("id")))
+        obj = by_id.get(obj["parent"])
+    return "/".join(reversed(names))
+
+
+def copy_voice_lines(copy):
+    """The voice lines of a template copy (a level's copy of the level kit): the template's lines
+    with the words and clips the copy's "override" list gives them. The object yielded holds the
+    copy's AudioSource override, so setting its clip edits the scene."""
+    path = os.path.join(CONTENT, copy["template"])
+    if not os.path.isfile(path):
+        return
+    template, _ = load(path)
+    by_id = {o.get("id"): o for o in template.get("objects", []) if isinstance(o, dict)}
+    overrides = copy.setdefault("override", [])
+
+    def entry(obj_path, type_):
+        return next((e for e in overrides if e.get("path", "") == obj_path and e.get("type") == type_), None)
+
+    for o, ref, words in voice_lines(template):
+        said = entry(name_path(by_id.get(ref), by_id), "Text")
+        if said and "text" in said.get("fields", {}):
+            words = said["fields"]["text"]
+        where = name_path(o, by_id)
+        source = entry(where, "AudioSource")
+        if source is None:
+            source = {"path": where, "type": "AudioSource", "fields": {}}
+            overrides.append(source)
+        yield {"id": copy.get("id"), "components": [source]}, ref, words
+
+
 def voice_lines(scene):
     """(object, words) for every VoiceLine in a scene file's objects."""
     objects = scene.get("objects", []) if isinstance(scene, dict) else []
     by_id = {o.get("id"): o for o in objects if isinstance(o, dict)}
     for o in objects:
+        if isinstance(o, dict) and isinstance(o.get("template"), str):
+            yield from copy_voice_lines(o)
         for c in o.get("components", []):
             if c.get("type") != "VoiceLine":
                 continue

@@ -129,10 +129,11 @@ def patch(scene):
     component(by_id["gc"], "FallRecovery")["fields"] = {"_gameController": {"ref": "gc"}}
 
 
-for path in sorted(glob.glob("content/scenes/level_*.json")):
-    with open(path) as f:
-        scene = json.load(f)
-    patch(scene)
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+if __name__ == "__main__":
+    for path in sorted(glob.glob("content/scenes/level_*.json")):
+        with open(path) as f:
+            scene = json.load(f)
+        patch(scene)
+        with open(path, "w") as f:
+            json.dump(scene, f, indent=1)
+            f.write("\n")
