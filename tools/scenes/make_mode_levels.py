@@ -41,6 +41,14 @@ def block(id, name, centre, size, color, yaw=0, solid=True):
             "components": comps}
 
 
+def final_bay(position, yaw, reverse=False):
+    """The level's bay, held 8 s: a coach that rolls in without brakes or backs in at walking pace
+    has come to rest all the way in before the level clears, not half out of the bay."""
+    b = bay("bay", position, yaw=yaw, reverse=reverse)
+    b["override"][0]["fields"]["timeToClear"] = 8
+    return b
+
+
 def mode_object(kind):
     """The handling mode of the level, on an object of its own that finds the level controller."""
     return {"id": "mode", "name": kind, "components": [{"type": kind, "fields": {"_controller": {"ref": GC}}}]}
@@ -87,8 +95,8 @@ def reverse_into(centre, yaw, side, distance, radius=16.0, y=0):
         a = math.radians(15 * k)
         out.append(wp(at(side * (radius - radius * math.sin(a)), -distance + radius - radius * math.cos(a)), 5, "reverse"))
     if radius - distance < -6.5:
-        out.append(wp(at(0, -6), 5, "reverse"))
-    out.append(wp(at(0, 0), 5, "reverse"))
+        out.append(wp(at(0, -6), 8, "reverse"))
+    out.append(wp(at(0, 0), 8, "reverse"))
     return out
 
 
@@ -116,7 +124,7 @@ def no_brakes(index, k, spawn, yaw, timer, words, objects, bay_at, bay_yaw, rout
     LEVELS[index] = (name, "scenes/no_brakes_%d.json" % k, level(
         name, spawn=spawn, spawn_yaw=yaw, timer=timer, intro=NO_BRAKES + words,
         mode_picture="mode_nobrakes.png",
-        objects=[mode_object("NoBrakesControl"), bay("bay", bay_at, yaw=bay_yaw)] + objects,
+        objects=[mode_object("NoBrakesControl"), final_bay(bay_at, bay_yaw)] + objects,
         targets=["bay"], route=route, lookahead=lookahead))
 
 
@@ -199,7 +207,7 @@ def reversing(index, k, spawn, yaw, timer, words, objects, bay_at, bay_yaw, rout
     LEVELS[index] = (name, "scenes/reversing_%d.json" % k, level(
         name, spawn=spawn, spawn_yaw=yaw, timer=timer, intro=REVERSING + words,
         mode_picture="mode_reversing.png",
-        objects=[mode_object("InvertedControls"), bay("bay", bay_at, yaw=bay_yaw, reverse=True)] + objects,
+        objects=[mode_object("InvertedControls"), final_bay(bay_at, bay_yaw, reverse=True)] + objects,
         targets=["bay"], route=route, lookahead=6))
 
 
@@ -207,7 +215,7 @@ def reversing(index, k, spawn, yaw, timer, words, objects, bay_at, bay_yaw, rout
 reversing(32, 1, (BAYS_X[2], 1.2, 96), 180, 60,
           "Back the coach straight into the orange bay behind you.",
           depot(parked=(1, 3)), (BAYS_X[2], 0, BAY_Z), 0,
-          [wp((BAYS_X[2], 0, BAY_Z - 8), 5, "reverse"), wp((BAYS_X[2], 0, BAY_Z), 5, "reverse")])
+          [wp((BAYS_X[2], 0, BAY_Z - 8), 8, "reverse"), wp((BAYS_X[2], 0, BAY_Z), 8, "reverse")])
 
 # 33: in along the street, past the bay, and back round into it.
 reversing(33, 2, (200, 1.2, DEPOT_LANE), 90, 120,
@@ -225,8 +233,8 @@ reversing(34, 3, (418, 1.2, DEPOT_LANE), -90, 120,
 reversing(35, 4, (3, 1.2, 120), 0, 120,
           "Drive up the avenue past the next junction, then reverse round the corner into the bay in "
           "the side street on the left.",
-          [], (-18, 0, 181), -90,
-          reverse_into((-18, 181), -90, 1, 21))
+          [], (-22, 0, 181), -90,
+          reverse_into((-22, 181), -90, 1, 25))
 
 # 36: through the town to the depot, and into the last free bay.
 reversing(36, 5, (3, 1.2, 20), 0, 180,
