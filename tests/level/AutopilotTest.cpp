@@ -111,6 +111,41 @@ TEST_F(Autopilot, SignalsWhileHeadingForATurnAndCancelsOncePast) {
     EXPECT_NEAR(offFrom, 20.f, 3.f) << "off once past the turn";
 }
 
+TEST_F(Autopilot, SwitchesTheLampsWhileHeadingForTheirWaypoints) {
+    open("4_LevelPark");
+    auto wp = [](float z, const char* action) {
+        AutopilotWaypoint w;
+        w.position = {0.f, 0.f, z};
+        w.action = action;
+        return w;
+    };
+    route().waypoints = {wp(20, "lightsOn"), wp(40, "hazardOn"), wp(55, "hazardOff"), wp(75, "hold")};
+    auto* lamps = find("Coach_0")->GetComponent<LightController>();
+    ASSERT_NE(lamps, nullptr);
+    // The coach's z where each lamp changed; the buttons toggle, so a second press would undo one.
+    std::vector<std::pair<std::string, float>> changes;
+    bool lights = false, hazard = false;
+    AutopilotResult r;
+    std::string err;
+    ASSERT_TRUE(runAutopilot(e(), [&] {
+        session->frame();
+        const float z = lamps->transform().position().z;
+        if (lamps->isLightOn != lights) changes.emplace_back(lamps->isLightOn ? "lights on" : "lights off", z);
+        const bool h = lamps->indicatorState == IndState::DoubleInd;
+        if (h != hazard) changes.emplace_back(h ? "hazard on" : "hazard off", z);
+        lights = lamps->isLightOn;
+        hazard = h;
+        return true;
+    }, r, err)) << err;
+    EXPECT_TRUE(r.cleared) << r.line();
+    const std::pair<std::string, float> expected[] = {{"lights on", 0.f}, {"hazard on", 20.f}, {"hazard off", 40.f}};
+    ASSERT_EQ(changes.size(), std::size(expected));
+    for (size_t i = 0; i < changes.size(); ++i) {
+        EXPECT_EQ(changes[i].first, expected[i].first);
+        EXPECT_NEAR(changes[i].second, expected[i].second, 3.f) << changes[i].first;
+    }
+}
+
 TEST_F(Autopilot, ReversesAlongItsWaypointsAndSteersBackwards) {
     open("4_LevelPark");
     // Forwards up the avenue, then backwards to a point 3 m to one side: steering the wrong way

@@ -88,14 +88,24 @@ public:
         for (const auto& o : c) {
             if (!leftInd_) leftInd_ = buttonCalling(o.get(), "leftInd");
             if (!rightInd_) rightInd_ = buttonCalling(o.get(), "rightInd");
+            if (!lightsButton_) lightsButton_ = buttonCalling(o.get(), "frontLights");
+            if (!hazardButton_) hazardButton_ = buttonCalling(o.get(), "doubleInd");
         }
         for (const auto& o : gc_->objectiveElements)
             if (!skip_) skip_ = buttonCalling(o.get(), "skipCutScene");
         for (size_t i = 0; i < actions_.size(); ++i) {
-            const bool left = actions_[i] == AutopilotAction::IndicateLeft;
-            if ((left && !leftInd_) || (actions_[i] == AutopilotAction::IndicateRight && !rightInd_)) {
-                error = "waypoint " + std::to_string(i) + " indicates, but no control calls " +
-                        (left ? "leftInd" : "rightInd");
+            const char* op = nullptr;
+            switch (actions_[i]) {
+            case AutopilotAction::IndicateLeft: op = leftInd_ ? nullptr : "leftInd"; break;
+            case AutopilotAction::IndicateRight: op = rightInd_ ? nullptr : "rightInd"; break;
+            case AutopilotAction::LightsOn:
+            case AutopilotAction::LightsOff: op = lightsButton_ ? nullptr : "frontLights"; break;
+            case AutopilotAction::HazardOn:
+            case AutopilotAction::HazardOff: op = hazardButton_ ? nullptr : "doubleInd"; break;
+            default: break;
+            }
+            if (op) {
+                error = "waypoint " + std::to_string(i) + " " + route_->waypoints[i].action + ", but no control calls " + op;
                 return false;
             }
         }
@@ -181,11 +191,27 @@ private:
         signalFor(next_);
     }
 
-    // Heading for a waypoint that asks for an indicator: switch it on.
+    // Heading for a waypoint that asks for an indicator or a lamp: switch it. The lamps' buttons
+    // toggle, so each is pressed only when the lamp is not already as asked.
     void signalFor(size_t i) {
         if (i >= actions_.size()) return;
-        if (actions_[i] == AutopilotAction::IndicateLeft) setIndicator(IndState::LeftInd);
-        if (actions_[i] == AutopilotAction::IndicateRight) setIndicator(IndState::RightInd);
+        const LightController* lamps = gc_->playerLights.get();
+        const bool lightsOn = lamps && lamps->isLightOn;
+        const bool hazardOn = indicator() == IndState::DoubleInd;
+        std::string ignored;
+        switch (actions_[i]) {
+        case AutopilotAction::IndicateLeft: setIndicator(IndState::LeftInd); break;
+        case AutopilotAction::IndicateRight: setIndicator(IndState::RightInd); break;
+        case AutopilotAction::LightsOn:
+        case AutopilotAction::LightsOff:
+            if (lightsOn != (actions_[i] == AutopilotAction::LightsOn)) UiInput::of(e_).click(*lightsButton_, ignored);
+            break;
+        case AutopilotAction::HazardOn:
+        case AutopilotAction::HazardOff:
+            if (hazardOn != (actions_[i] == AutopilotAction::HazardOn)) UiInput::of(e_).click(*hazardButton_, ignored);
+            break;
+        default: break;
+        }
     }
 
     // Whether the driver must come to a halt at waypoint i.
@@ -353,6 +379,8 @@ private:
     GameObject* engineButton_ = nullptr;
     GameObject* leftInd_ = nullptr;
     GameObject* rightInd_ = nullptr;
+    GameObject* lightsButton_ = nullptr;
+    GameObject* hazardButton_ = nullptr;
     GameObject* skip_ = nullptr;
     int clickPause_ = 0;
     size_t next_ = 0;
