@@ -24,7 +24,9 @@ bool AutopilotRoute::parseAction(const std::string& name, AutopilotAction& out) 
         {"none", AutopilotAction::None},           {"indicateLeft", AutopilotAction::IndicateLeft},
         {"indicateRight", AutopilotAction::IndicateRight}, {"stop", AutopilotAction::Stop},
         {"waitGreen", AutopilotAction::WaitGreen}, {"reverse", AutopilotAction::Reverse},
-        {"hold", AutopilotAction::Hold},
+        {"hold", AutopilotAction::Hold},           {"lightsOn", AutopilotAction::LightsOn},
+        {"lightsOff", AutopilotAction::LightsOff}, {"hazardOn", AutopilotAction::HazardOn},
+        {"hazardOff", AutopilotAction::HazardOff},
     };
     for (const auto& [n, a] : kNames)
         if (name == n) {
@@ -50,7 +52,8 @@ bool AutopilotRoute::validate(std::string& error) const {
         AutopilotAction a{};
         if (!parseAction(w.action, a)) {
             error = at + "action '" + w.action +
-                    "' is not none, indicateLeft, indicateRight, stop, waitGreen, reverse or hold";
+                    "' is not none, indicateLeft, indicateRight, stop, waitGreen, reverse, hold, lightsOn, "
+                    "lightsOff, hazardOn or hazardOff";
             return false;
         }
         if (!std::isfinite(w.speed) || w.speed <= 0.f || w.speed > 200.f) {

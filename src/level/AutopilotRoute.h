@@ -18,6 +18,10 @@ enum class AutopilotAction {
     WaitGreen,      // halt on it unless `light` shows green; go when it does
     Reverse,        // reach it backwards (into a reverse bay)
     Hold,           // halt on it and keep the brakes on until the level is cleared
+    LightsOn,       // headlights on while heading for it (and left on)
+    LightsOff,      // headlights off while heading for it
+    HazardOn,       // hazard lights on while heading for it (and left on)
+    HazardOff,      // hazard lights off while heading for it
 };
 
 // One point of the route: where (world position, the coach's centre), how fast to approach it

@@ -3,9 +3,15 @@
 #include "app/runner/Autopilot.h"
 #include "level/AutopilotRoute.h"
 #include "level/GameControllerScript.h"
+#include "modes/InvertedControls.h"
+#include "modes/NoBrakesControl.h"
 #include "platform/core/Math.h"
+#include "objectives/FinalDestination.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "signalling/LightController.h"
 #include "platform/vehicle/InputControl.h"
+#include "platform/vehicle/VehicleController.h"
 #include "support/LevelFixture.h"
 
 namespace cl::test {
@@ -105,6 +111,41 @@ TEST_F(Autopilot, SignalsWhileHeadingForATurnAndCancelsOncePast) {
     EXPECT_NEAR(offFrom, 20.f, 3.f) << "off once past the turn";
 }
 
+TEST_F(Autopilot, SwitchesTheLampsWhileHeadingForTheirWaypoints) {
+    open("4_LevelPark");
+    auto wp = [](float z, const char* action) {
+        AutopilotWaypoint w;
+        w.position = {0.f, 0.f, z};
+        w.action = action;
+        return w;
+    };
+    route().waypoints = {wp(20, "lightsOn"), wp(40, "hazardOn"), wp(55, "hazardOff"), wp(75, "hold")};
+    auto* lamps = find("Coach_0")->GetComponent<LightController>();
+    ASSERT_NE(lamps, nullptr);
+    // The coach's z where each lamp changed; the buttons toggle, so a second press would undo one.
+    std::vector<std::pair<std::string, float>> changes;
+    bool lights = false, hazard = false;
+    AutopilotResult r;
+    std::string err;
+    ASSERT_TRUE(runAutopilot(e(), [&] {
+        session->frame();
+        const float z = lamps->transform().position().z;
+        if (lamps->isLightOn != lights) changes.emplace_back(lamps->isLightOn ? "lights on" : "lights off", z);
+        const bool h = lamps->indicatorState == IndState::DoubleInd;
+        if (h != hazard) changes.emplace_back(h ? "hazard on" : "hazard off", z);
+        lights = lamps->isLightOn;
+        hazard = h;
+        return true;
+    }, r, err)) << err;
+    EXPECT_TRUE(r.cleared) << r.line();
+    const std::pair<std::string, float> expected[] = {{"lights on", 0.f}, {"hazard on", 20.f}, {"hazard off", 40.f}};
+    ASSERT_EQ(changes.size(), std::size(expected));
+    for (size_t i = 0; i < changes.size(); ++i) {
+        EXPECT_EQ(changes[i].first, expected[i].first);
+        EXPECT_NEAR(changes[i].second, expected[i].second, 3.f) << changes[i].first;
+    }
+}
+
 TEST_F(Autopilot, ReversesAlongItsWaypointsAndSteersBackwards) {
     open("4_LevelPark");
     // Forwards up the avenue, then backwards to a point 3 m to one side: steering the wrong way
@@ -125,6 +166,129 @@ TEST_F(Autopilot, ReversesAlongItsWaypointsAndSteersBackwards) {
     EXPECT_NEAR(coach.position().z, 14.f, 1.f);
     const glm::vec3 forward = coach.rotation() * kForward;
     EXPECT_GT(forward.z, 0.98f) << "the coach still faces up the avenue";
+}
+
+// A depot on the open grass east of the town: a reverse bay (forward +z, 5 m by 16 m) whose mouth
+// opens onto an apron. The coach comes along the apron heading east, halts past the bay and
+// reverses round into it, as a careful driver would.
+class ReverseBay : public Autopilot {
+protected:
+    static constexpr float kBayX = 600.f, kBayZ = 0.f;
+    void openDepot(bool inverted) {
+        open("4_LevelPark");
+        if (inverted) find("GameController")->AddComponent<InvertedControls>();
+        GameObject* bay = find("ReverseBay");
+        ASSERT_NE(bay, nullptr);
+        bay->transform().setPositionAndRotation({kBayX, 2.f, kBayZ}, yawDegrees(0.f));
+        bay->GetComponent<BoxCollider>()->size = {5.f, 4.f, 16.f};
+        // Long enough that the coach must come to rest in the bay, not merely pass into it.
+        bay->GetComponent<FinalDestination>()->timeToClear = 15.f;
+        // The forward bay out of reach, so only the reverse bay can clear the level.
+        find("ParkingBay")->transform().setPosition({-500.f, 2.f, -500.f});
+    }
+    // Route points relative to the bay's centre.
+    static AutopilotWaypoint at(float x, float z, const char* action, float kmh = 12.f) {
+        AutopilotWaypoint w;
+        w.position = {kBayX + x, 0.f, kBayZ + z};
+        w.speed = kmh;
+        w.action = action;
+        return w;
+    }
+    // Along the apron 30 m in front of the mouth, halt 16 m past the bay, then back round a
+    // quarter circle of 16 m onto the bay's axis and straight in. `side` -1 comes from the east.
+    static std::vector<AutopilotWaypoint> approach(float side) {
+        constexpr float radius = 16.f;
+        std::vector<AutopilotWaypoint> r = {at(-40 * side, -30, "none", 15), at(radius * side, -30, "none", 10)};
+        for (int k = 1; k <= 6; ++k) {
+            const float a = glm::radians(15.f * float(k));
+            r.push_back(at(side * (radius - radius * std::sin(a)), -30.f + radius - radius * std::cos(a), "reverse", 5));
+        }
+        r.push_back(at(0, -6, "reverse", 5));
+        r.push_back(at(0, 0, "reverse", 5));
+        return r;
+    }
+    void placeCoach(float x, float z, float yaw) {
+        auto* body = find("Coach_0")->GetComponent<Rigidbody>();
+        body->transform().setPositionAndRotation({kBayX + x, 1.2f, kBayZ + z}, yawDegrees(yaw));
+        body->setVelocity(glm::vec3(0.f));
+    }
+};
+
+TEST_F(ReverseBay, BacksRoundIntoTheBayAndEndsSquareInIt) {
+    struct Case {
+        const char* what;
+        float side;
+        bool inverted;  // the pedals and the steering swapped, as on a reversing level
+    };
+    for (const Case& c : {Case{"from the west", 1.f, false}, Case{"from the east, inverted controls", -1.f, true}}) {
+        SCOPED_TRACE(c.what);
+        openDepot(c.inverted);
+        route().waypoints = approach(c.side);
+        route().lookahead = 6.f;
+        placeCoach(-60 * c.side, -30, 90 * c.side);
+        auto* gc = component<GameControllerScript>("GameController");
+        bool wrongWay = false;
+        AutopilotResult r;
+        std::string err;
+        ASSERT_TRUE(runAutopilot(e(), [&] {
+            session->frame();
+            wrongWay = wrongWay || (gc->reverseParkingShow && gc->reverseParkingShow->activeInHierarchy());
+            return true;
+        }, r, err)) << err;
+        EXPECT_TRUE(r.cleared) << r.line();
+        EXPECT_EQ(gc->vehicle()->invertedControls, c.inverted);
+        EXPECT_FALSE(wrongWay) << "the coach entered the bay forwards first";
+        // All of the coach (2.5 m by 11 m) inside the bay's 5 m by 16 m, facing out of it.
+        const Transform& coach = find("Coach_0")->transform();
+        EXPECT_NEAR(coach.position().x, kBayX, 0.8f);
+        EXPECT_NEAR(coach.position().z, kBayZ, 2.f);
+        const glm::vec3 forward = coach.rotation() * kForward;
+        EXPECT_LT(forward.z, -0.995f) << "facing " << forward.x << " " << forward.z;
+    }
+}
+
+TEST_F(Autopilot, WithoutBrakesStopsInTheBayByRollingAlone) {
+    struct Case {
+        const char* what;
+        glm::vec3 start;  // the coach's centre, facing along the route
+        float yaw;
+        const char* firstAction;
+        std::vector<glm::vec3> route;  // the last is the bay's centre
+        float bayLength;
+    };
+    const Case cases[] = {
+        // The park level's own route: a halt on its stop point, then the bay.
+        {"on the level", {0, 1.2f, 0}, 0, "stop", {{0, 0, 30}, {0, 0, 75}}, 30},
+        // Down the hill road (8 degrees, 85 m) from a standstill on the hilltop and on across the
+        // grass below to a bay 100 m from its foot: the coach gathers speed it cannot brake off.
+        {"downhill", {-442, 13.2f, 392}, 180, "none", {{-442, 0, 300}, {-442, 0, 190}}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open("4_LevelPark");
+        find("GameController")->AddComponent<NoBrakesControl>();
+        GameObject* bay = find("ParkingBay");
+        bay->transform().setPosition(c.route.back() + glm::vec3(0, 2, 0));
+        bay->transform().setRotation(yawDegrees(c.yaw));
+        bay->GetComponent<BoxCollider>()->size = {8.f, 4.f, c.bayLength};
+        std::vector<AutopilotWaypoint> wps;
+        for (const glm::vec3& p : c.route) {
+            AutopilotWaypoint w;
+            w.position = p;
+            w.action = &p == &c.route.back() ? "hold" : c.firstAction;
+            w.seconds = 3.f;
+            wps.push_back(w);
+        }
+        route().waypoints = wps;
+        auto* body = find("Coach_0")->GetComponent<Rigidbody>();
+        body->transform().setPositionAndRotation(c.start, yawDegrees(c.yaw));
+        const AutopilotResult r = drive();
+        // A press on the disabled brake or handbrake would have ended the run with its refusal.
+        EXPECT_TRUE(r.cleared) << r.line();
+        const glm::vec3 p = find("Coach_0")->transform().position();
+        EXPECT_LT(glm::length(glm::vec2(p.x, p.z) - glm::vec2(c.route.back().x, c.route.back().z)), c.bayLength / 2 - 5.5f)
+            << "the whole coach in the bay: " << p.x << " " << p.z;
+    }
 }
 
 TEST_F(Autopilot, TheSameLevelDrivesTheSameWayEveryTime) {

@@ -34,6 +34,11 @@ namespace {
 
 constexpr float kWheelbase = 7.2f;     // the coaches' axles; pure pursuit needs no more precision
 constexpr float kBraking = 1.8f;       // m/s², a gentle stop a passenger does not feel
+// m/s²: what rolling resistance alone takes off a coach on the level with the pedals up (0.47 to
+// 0.54 measured from 20 and 40 km/h), a little under, so a coasting coach falls short rather
+// than long and the accelerator tops it up.
+constexpr float kCoasting = 0.42f;
+constexpr float kGravity = 9.81f;
 constexpr float kStoppedKmh = 0.8f;
 constexpr float kSpeedBand = 1.5f;     // km/h either side of the target before a pedal is touched
 constexpr float kSteerBand = 1.5f;     // degrees: one frame of the wheel's travel
@@ -83,14 +88,24 @@ public:
         for (const auto& o : c) {
             if (!leftInd_) leftInd_ = buttonCalling(o.get(), "leftInd");
             if (!rightInd_) rightInd_ = buttonCalling(o.get(), "rightInd");
+            if (!lightsButton_) lightsButton_ = buttonCalling(o.get(), "frontLights");
+            if (!hazardButton_) hazardButton_ = buttonCalling(o.get(), "doubleInd");
         }
         for (const auto& o : gc_->objectiveElements)
             if (!skip_) skip_ = buttonCalling(o.get(), "skipCutScene");
         for (size_t i = 0; i < actions_.size(); ++i) {
-            const bool left = actions_[i] == AutopilotAction::IndicateLeft;
-            if ((left && !leftInd_) || (actions_[i] == AutopilotAction::IndicateRight && !rightInd_)) {
-                error = "waypoint " + std::to_string(i) + " indicates, but no control calls " +
-                        (left ? "leftInd" : "rightInd");
+            const char* op = nullptr;
+            switch (actions_[i]) {
+            case AutopilotAction::IndicateLeft: op = leftInd_ ? nullptr : "leftInd"; break;
+            case AutopilotAction::IndicateRight: op = rightInd_ ? nullptr : "rightInd"; break;
+            case AutopilotAction::LightsOn:
+            case AutopilotAction::LightsOff: op = lightsButton_ ? nullptr : "frontLights"; break;
+            case AutopilotAction::HazardOn:
+            case AutopilotAction::HazardOff: op = hazardButton_ ? nullptr : "doubleInd"; break;
+            default: break;
+            }
+            if (op) {
+                error = "waypoint " + std::to_string(i) + " " + route_->waypoints[i].action + ", but no control calls " + op;
                 return false;
             }
         }
@@ -129,13 +144,15 @@ private:
         for (InputControl* c : pedals_) c->release();
     }
 
-    // Holds exactly the controls asked for; index as in pedals_.
+    // Holds exactly the controls asked for; index as in pedals_. A brake or handbrake the level
+    // has taken away is never asked for (the caller drives without it).
     bool hold(bool accel, bool brake, bool right, bool left, bool handbrake, bool inverted, std::string& why) {
         // Inverted controls swap the pedals and the steering: the driver swaps back.
         if (inverted) {
             std::swap(accel, brake);
             std::swap(right, left);
         }
+        if (!pedals_[4]->enabled()) handbrake = false;
         const bool want[5] = {accel, brake, right, left, handbrake};
         for (size_t i = 0; i < 5; ++i) {
             if (!want[i]) {
@@ -174,11 +191,27 @@ private:
         signalFor(next_);
     }
 
-    // Heading for a waypoint that asks for an indicator: switch it on.
+    // Heading for a waypoint that asks for an indicator or a lamp: switch it. The lamps' buttons
+    // toggle, so each is pressed only when the lamp is not already as asked.
     void signalFor(size_t i) {
         if (i >= actions_.size()) return;
-        if (actions_[i] == AutopilotAction::IndicateLeft) setIndicator(IndState::LeftInd);
-        if (actions_[i] == AutopilotAction::IndicateRight) setIndicator(IndState::RightInd);
+        const LightController* lamps = gc_->playerLights.get();
+        const bool lightsOn = lamps && lamps->isLightOn;
+        const bool hazardOn = indicator() == IndState::DoubleInd;
+        std::string ignored;
+        switch (actions_[i]) {
+        case AutopilotAction::IndicateLeft: setIndicator(IndState::LeftInd); break;
+        case AutopilotAction::IndicateRight: setIndicator(IndState::RightInd); break;
+        case AutopilotAction::LightsOn:
+        case AutopilotAction::LightsOff:
+            if (lightsOn != (actions_[i] == AutopilotAction::LightsOn)) UiInput::of(e_).click(*lightsButton_, ignored);
+            break;
+        case AutopilotAction::HazardOn:
+        case AutopilotAction::HazardOff:
+            if (hazardOn != (actions_[i] == AutopilotAction::HazardOn)) UiInput::of(e_).click(*hazardButton_, ignored);
+            break;
+        default: break;
+        }
     }
 
     // Whether the driver must come to a halt at waypoint i.
@@ -195,7 +228,7 @@ private:
 
     // The fastest speed (km/h) from which the coach still meets every waypoint ahead at its
     // speed, braking gently: up to and including the first halt.
-    float allowedKmh(glm::vec2 pos) const {
+    float allowedKmh(glm::vec2 pos, float slowing) const {
         float allowed = route_->waypoints[next_].speed;
         float dist = 0.f;
         glm::vec2 from = pos;
@@ -206,7 +239,7 @@ private:
             const bool stop = haltsAt(j);
             const float vj = stop ? 0.f : route_->waypoints[j].speed / 3.6f;
             const float slack = stop ? std::max(dist - 0.4f, 0.f) : dist;
-            allowed = std::min(allowed, 3.6f * std::sqrt(vj * vj + 2.f * kBraking * slack));
+            allowed = std::min(allowed, 3.6f * std::sqrt(vj * vj + 2.f * slowing * slack));
             if (stop) break;
         }
         return allowed;
@@ -251,6 +284,8 @@ private:
             return false;
         }
         const bool inverted = v.invertedControls;
+        // The pedal that slows a coach rolling forwards; a no-brakes level disables it.
+        const bool canBrake = pedals_[inverted ? 0 : 1]->enabled();
         const float kmh = v.forwardSpeedKmh();
         if (next_ >= actions_.size()) return hold(false, false, false, false, true, inverted, why);
 
@@ -287,35 +322,42 @@ private:
             return hold(false, false, false, false, true, inverted, why);
         }
 
-        // Speed: forward positive; backwards the target is a reversing speed.
-        const float want = std::min(allowedKmh(pos), backwards ? v.reverseTopSpeed * 0.5f : v.topSpeed);
+        // Speed: forward positive; backwards the target is a reversing speed. Without a brake the
+        // coach slows only by rolling, helped uphill and hindered downhill, so it lifts off early.
+        const glm::vec3 f3 = t.rotation() * kForward;
+        const float slowing = canBrake ? kBraking : std::max(kCoasting + kGravity * f3.y, 0.05f);
+        const float want = std::min(allowedKmh(pos, slowing), backwards ? v.reverseTopSpeed * 0.5f : v.topSpeed);
         const float fwd = backwards ? -kmh : kmh;  // speed in the direction of travel wanted
         bool go = false, slow = false, handbrake = false;
         if (stopHere && remaining < 0.6f) {
             // On the spot: stop without the pedal that would drive the other way.
             slow = std::abs(kmh) > kStoppedKmh * 2.f;
             handbrake = !slow;
-        } else if (fwd < want - kSpeedBand) {
-            go = true;
+        } else if (fwd < want - kSpeedBand || std::abs(kmh) < kStoppedKmh) {
+            go = true;  // at a standstill short of the spot, creep on
         } else if (fwd > want + kSpeedBand) {
             slow = true;
         }
-        // Moving the wrong way (rolling back before a reverse, say): brake that first.
+        // Moving the wrong way (rolling back before a reverse, say): brake that first. With no
+        // brake, the accelerator of a coach rolling back is what brakes it.
         if (fwd < -1.f) {
-            go = false;
-            slow = true;
+            go = !canBrake;
+            slow = canBrake;
         }
+        if (!canBrake && !backwards) slow = false;  // lift off and roll
         // Forward: the accelerator drives and the brake slows; backwards the other way round.
         const bool accel = backwards ? slow : go;
         const bool brake = backwards ? go : slow;
 
         // Steering: pure pursuit. Positive steering is the steer-right control.
-        const glm::vec3 f3 = t.rotation() * kForward;
         glm::vec2 heading = flat(f3);
         if (glm::length(heading) < 1e-3f) heading = {0.f, 1.f};
         heading = glm::normalize(heading);
+        // Backwards the rear axle leads and the front wheels trail: pursue from the rear axle,
+        // which moves straight along the coach's heading.
+        const glm::vec2 from = backwards ? pos - heading * (kWheelbase * 0.5f) : pos;
         if (backwards) heading = -heading;
-        const glm::vec2 to = goal(pos) - pos;
+        const glm::vec2 to = goal(from) - from;
         const float ld = std::max(glm::length(to), 1.f);
         // Angle from the heading to the goal, positive to the coach's right (+x when it faces +z).
         const float alpha = std::atan2(heading.y * to.x - heading.x * to.y, glm::dot(heading, to));
@@ -337,6 +379,8 @@ private:
     GameObject* engineButton_ = nullptr;
     GameObject* leftInd_ = nullptr;
     GameObject* rightInd_ = nullptr;
+    GameObject* lightsButton_ = nullptr;
+    GameObject* hazardButton_ = nullptr;
     GameObject* skip_ = nullptr;
     int clickPause_ = 0;
     size_t next_ = 0;
