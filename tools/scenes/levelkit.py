@@ -8,8 +8,11 @@ import json
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "make_voice"))
 import level_hud  # noqa: E402
+import make_voice  # noqa: E402
 
 objects = []
 
@@ -384,8 +387,6 @@ def write_json(path, data):
 # --- a level from a short description ------------------------------------------------------------
 def _voice_clip(words):
     """The clip tools/make_voice/make_voice.py makes (or made) for these words."""
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "make_voice"))
-    import make_voice
     manifest = {}
     if os.path.exists(make_voice.MANIFEST):
         with open(make_voice.MANIFEST, encoding="utf-8") as f:
