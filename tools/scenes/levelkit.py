@@ -446,6 +446,22 @@ def judge(id, position, size, op, yaw=0, name="Judgement"):
             {"target": {"ref": POINTS}, "component": "PointsController", "op": op}]}}]}
 
 
+def guide_arrow(id, position, yaw=0):
+    """A green chevron standing over the junction above coach height, bobbing, pointing along
+    `yaw`: where to turn. It stands in the upright plane of that direction, so a driver coming
+    up to the turn sees it face on."""
+    bob = {"type": "Animation", "fields": {"clips": [{"name": "UpDownAnim", "keys": [
+        {"time": 0, "position": [0, 0, 0]}, {"time": 1, "position": [0, 0.4, 0]}, {"time": 2, "position": [0, 0, 0]}]}]}}
+    x, _, z = position
+    out = [{"id": id, "name": "GuideArrow", **pose((x, 6, z), yaw), "components": [bob, {"type": "PlayArrowAnimation"}]}]
+    for side in (-1, 1):
+        out.append({"id": "%s_%d" % (id, side + 1), "name": "Stroke", "parent": id,
+                    "position": [0, side * 1.38, -1.16], "rotation": [side * 50, 0, 0], "components": [
+                        {"type": "MeshRenderer", "fields": {"shape": "box", "size": [0.25, 0.7, 3.6],
+                                                            "color": [0.15, 0.95, 0.35, 1], "castShadows": False}}]})
+    return out
+
+
 def waypoint(position, speed=30, action="none", seconds=None, light=None):
     w = {"position": list(position), "speed": speed, "action": action}
     if seconds is not None:

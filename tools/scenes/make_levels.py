@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from levelkit import (bay, indicator_check, level, parking_point, stop_sign, traffic_light, waypoint as wp,  # noqa: E402
-                      write_json, write_templates, judge, add_to_plan)
+                      write_json, write_templates, judge, add_to_plan, guide_arrow)
 
 # The town (tools/make_world/make_world.py): streets every 92 m both ways, 12 m wide; the avenue
 # runs north along x = 0. Coaches keep right: northbound at x = +3.
@@ -23,7 +23,7 @@ LEVELS[2] = level(
     intro="Start the engine and drive up the avenue. Signal left before the junction, turn left "
           "and stop on the yellow square.",
     objects=[indicator_check("check1", (0, 0, -PITCH - 22)),
-             parking_point("finish", (-60, 0, -PITCH + LANE), yaw=-90)],
+             parking_point("finish", (-60, 0, -PITCH + LANE), yaw=-90)] + guide_arrow("arrow1", (0, 0, -PITCH), -90),
     targets=["finish"],
     route=[wp((LANE, 0, -PITCH - 30), 30),
            wp((LANE, 0, -PITCH - 10), 20, "indicateLeft"),
@@ -40,7 +40,8 @@ LEVELS[3] = level(
              stop_sign("stop1", (X, 0, PITCH - 14)),
              indicator_check("check2", (2 * X - 32, 0, PITCH), yaw=90),
              stop_sign("stop2", (2 * X - 14, 0, PITCH), yaw=90),
-             bay("bay", (2 * X + LANE, 0, PITCH + 60), yaw=0)],
+             bay("bay", (2 * X + LANE, 0, PITCH + 60), yaw=0)]
+            + guide_arrow("arrow1", (X, 0, PITCH), 90) + guide_arrow("arrow2", (2 * X, 0, PITCH), 0),
     targets=["bay"],
     route=[wp((X + LANE, 0, 45), 30),
            wp((X + LANE, 0, 66), 25, "indicateRight"),
@@ -66,7 +67,7 @@ LEVELS[4] = level(
              traffic_light("light2", (0, 0, LIGHTS[1]), red=30, orange=2, green=12),
              traffic_light("light3", (0, 0, LIGHTS[2]), red=20, orange=2, green=14),
              indicator_check("check1", (0, 0, 4 * PITCH - 34)),
-             bay("bay", (60, 0, 4 * PITCH - LANE), yaw=90)],
+             bay("bay", (60, 0, 4 * PITCH - LANE), yaw=90)] + guide_arrow("arrow1", (0, 0, 4 * PITCH), 90),
     targets=["bay"],
     route=[wp((LANE, 0, LIGHTS[0] - 8), 30, "waitGreen", light="light1"),
            wp((LANE, 0, LIGHTS[1] - 8), 30, "waitGreen", light="light2"),
@@ -103,7 +104,7 @@ LEVELS[5] = level(
              judge("lightsCheck", (W, 0, 45), (12, 6, 2), "LightsONUse", name="HeadlightsCheck"),
              judge("hazardCheck", (W, 0, 100), (12, 6, 2), "HazardLightsUse", name="HazardCheck")] + VAN + [
              indicator_check("check1", (W, 0, 2 * PITCH - 26)),
-             bay("bay", (W + 52, 0, 2 * PITCH - LANE), yaw=90)],
+             bay("bay", (W + 52, 0, 2 * PITCH - LANE), yaw=90)] + guide_arrow("arrow1", (W, 0, 2 * PITCH), 90),
     targets=["bay"],
     route=[wp((W + LANE, 0, 60), 30, "lightsOn"),
            wp((W + LANE, 0, 98), 25, "hazardOn"),
@@ -126,7 +127,8 @@ LEVELS[6] = level(
              stop_sign("stop1", (-14, 0, N), yaw=90),
              indicator_check("check1", (PITCH - 32, 0, N), yaw=90),
              stop_sign("stop2", (PITCH - 14, 0, N), yaw=90),
-             bay("bay", (PITCH + LANE, 0, N + 50), yaw=180, reverse=True, name="ReverseBay")],
+             bay("bay", (PITCH + LANE, 0, N + 50), yaw=180, reverse=True, name="ReverseBay")]
+            + guide_arrow("arrow1", (PITCH, 0, N), 0),
     targets=["bay"],
     route=[wp((-PITCH - 16, 0, N - LANE), 30, "waitGreen", light="light1"),
            wp((-14, 0, N - LANE), 30, "stop", 2),
