@@ -113,8 +113,8 @@ TEST_F(LearningMenu, OpensLevelsTwoToSix) {
     }
 }
 
-// A level whose file names something that is not there is refused whole with the file, object
-// and field in the log, and the player is back on the vehicle screen, not stuck loading.
+// A level whose file names something that is not there (a template, a sound, a picture) is refused
+// whole with the file, object and field in the log, and the player is back on the vehicle screen, not stuck loading.
 TEST_F(LearningMenu, ABrokenLevelIsRefusedAndThePlayerIsBackOnTheVehicleScreen) {
     struct Case {
         const char* what;
@@ -127,6 +127,8 @@ TEST_F(LearningMenu, ABrokenLevelIsRefusedAndThePlayerIsBackOnTheVehicleScreen) 
          "object 'level': template 'templates/no_kit.json'"},
         {"missing sound", "\"clip\": \"sounds/voice/", "\"clip\": \"sounds/voice/gone-",
          "object 'level': override 'Instructions': AudioSource.clip: clip 'sounds/voice/gone-"},
+        {"missing picture", "\"picture\": \"mode_learning.png\"", "\"picture\": \"mode_gone.png\"",
+         "object 'level': override 'Canvas/Pause/ModeImage': Image.picture: picture 'mode_gone.png'"},
     };
     const std::string good = readFile(kContent + "/scenes/learning_1.json");
     for (const Case& c : cases) {

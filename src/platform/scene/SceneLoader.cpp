@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <filesystem>
 #include <string_view>
 #include <unordered_set>
 
@@ -111,9 +112,23 @@ struct Reader {
             const FieldInfo* f = info.field(key);
             if (!f) return fail(&v, id, where + info.name + ": unknown field '" + key + "'");
             std::string err = f->set(info.self(&comp), v, ctx);
+            if (err.empty()) err = missingPicture(info.name, key, v);
             if (!err.empty()) return fail(&v, id, where + info.name + "." + key + ": " + err);
         }
         return true;
+    }
+
+    // The fields that name a picture of content/pictures/. A picture that is not there refuses
+    // the file, as a missing sound or template does, so a level never opens half drawn. An
+    // engine with no content folder (a scene made in a test) has no pictures to look for.
+    std::string missingPicture(const std::string& type, const std::string& key, const Value& v) const {
+        const bool picture = (type == "Image" && key == "picture") || (type == "MeshRenderer" && key == "texture");
+        if (!picture || v.kind != Value::Kind::String || v.s.empty() || v.s.rfind("rt:", 0) == 0) return {};
+        std::error_code ec;
+        if (!std::filesystem::is_directory(engine.config().contentRoot, ec)) return {};
+        std::string resolved, why;
+        if (resolveContentPath(engine.config().contentRoot, "pictures/" + v.s, resolved, why)) return {};
+        return "picture '" + v.s + "': " + why;
     }
 
     // A template copy's "override": [{"path": "HUD/Timer", "type": "Text", "enabled": ..., "fields": {...}},
