@@ -83,9 +83,25 @@ TEST_P(ShippedLevel, TheAutopilotClearsItInTimeWithEveryTip) {
     EXPECT_EQ(r.tips, 100 * rules) << r.line();
 }
 
+class LearningMenu : public GameSession {
+protected:
+    // From the main menu, Learning level k with the first coach, as a player taps through.
+    void chooseLearningLevel(int k) {
+        for (const std::string& path : {std::string("Canvas/PlayScreen/Play"),
+                                        std::string("Canvas/LevelSelectionScreen/LearningMode"),
+                                        "Canvas/LevelSelectionScreen/CampaignModePanel/Level" + std::to_string(k),
+                                        std::string("Canvas/VehicleSelectionScreen/Drive")}) {
+            GameObject* o = find(path);
+            ASSERT_NE(o, nullptr) << path;
+            std::string why;
+            ASSERT_TRUE(clickWidget(e(), *o, why)) << path << ": " << why;
+            frames(1);
+        }
+    }
+};
+
 // The menu's Learning levels 1-5 open scenes 2-6 of the shipped plan, each with the coach at its
 // spawn point, facing the way the level starts.
-class LearningMenu : public GameSession {};
 
 TEST_F(LearningMenu, OpensLevelsTwoToSix) {
     Settings s = settings();
@@ -93,15 +109,7 @@ TEST_F(LearningMenu, OpensLevelsTwoToSix) {
     for (int k = 1; k <= 5; ++k) {
         SCOPED_TRACE("Level" + std::to_string(k));
         openThroughStart(s);
-        for (const std::string& path : std::vector<std::string>{"Canvas/PlayScreen/Play", "Canvas/LevelSelectionScreen/LearningMode",
-                                       "Canvas/LevelSelectionScreen/CampaignModePanel/Level" + std::to_string(k),
-                                       "Canvas/VehicleSelectionScreen/Drive"}) {
-            GameObject* o = find(path);
-            ASSERT_NE(o, nullptr) << path;
-            std::string why;
-            ASSERT_TRUE(clickWidget(e(), *o, why)) << path << ": " << why;
-            frames(1);
-        }
+        chooseLearningLevel(k);
         frames(3);
         ASSERT_EQ(e().scenes().activeSceneIndex(), k + 1);
         seconds(1);
@@ -113,8 +121,9 @@ TEST_F(LearningMenu, OpensLevelsTwoToSix) {
     }
 }
 
-// A level whose file names something that is not there (a template, a sound, a picture) is refused
-// whole with the file, object and field in the log, and the player is back on the vehicle screen, not stuck loading.
+// A level whose file names something that is not there (a template, a sound, a picture) is
+// refused whole with the file, object and field in the log, and the player is back on the
+// vehicle screen, not stuck loading.
 TEST_F(LearningMenu, ABrokenLevelIsRefusedAndThePlayerIsBackOnTheVehicleScreen) {
     struct Case {
         const char* what;
@@ -145,13 +154,7 @@ TEST_F(LearningMenu, ABrokenLevelIsRefusedAndThePlayerIsBackOnTheVehicleScreen) 
         for (ScenePlanEntry& entry : plan)
             if (entry.index == 2) entry.file = path;
         e().scenes().setPlan(plan);
-        for (const std::string& button : std::vector<std::string>{
-                 "Canvas/PlayScreen/Play", "Canvas/LevelSelectionScreen/LearningMode",
-                 "Canvas/LevelSelectionScreen/CampaignModePanel/Level1", "Canvas/VehicleSelectionScreen/Drive"}) {
-            std::string why;
-            ASSERT_TRUE(clickWidget(e(), *find(button), why)) << button << ": " << why;
-            frames(1);
-        }
+        chooseLearningLevel(1);
         frames(5);
         EXPECT_EQ(e().scenes().activeSceneIndex(), 1);
         EXPECT_TRUE(active("Canvas/VehicleSelectionScreen"));
