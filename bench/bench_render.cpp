@@ -91,7 +91,8 @@ void runLevel(benchmark::State& state, const std::string& plan) {
 // about the cost of a frame than the wall clock does.
 void BM_Level(benchmark::State& state) { runLevel(state, COACHLINE_SOURCE_DIR "/tests/scenarios/test_plan.json"); }
 BENCHMARK(BM_Level)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-// The heaviest shipped level (most meshes with the town, bench_levels): Learning 5.
+// A heaviest shipped level: Learning 5, its reverse bay and every rule, with the town (bench_levels
+// counts ~1700 meshes for each Learning level).
 void BM_ShippedLevel(benchmark::State& state) { runLevel(state, COACHLINE_SOURCE_DIR "/content/scenes/plan.json"); }
 BENCHMARK(BM_ShippedLevel)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
