@@ -136,9 +136,10 @@ no_brakes(27, 1, (-300, 1.2, QUAY_Z), 90, 90,
 
 # 28: west along the quay, round the corner up the harbour road and into a bay on the avenue.
 no_brakes(28, 2, (290, 1.2, QUAY_Z), -90, 120,
-          "drive west along the quay, turn right up the harbour road slowly and stop in the bay on the avenue.",
-          harbour_dressing("h"), (3, 0, -150), 0,
-          [wp((120, 0, QUAY_Z), 30), wp((17, 0, QUAY_Z), 12)] + arc((17, -226), 14, 270, 180, 12) +
+          "drive west along the quay, signal right, turn up the harbour road slowly and stop in the bay "
+          "on the avenue.",
+          harbour_dressing("h") + [indicator_check("check1", (45, 0, QUAY_Z), yaw=-90)], (3, 0, -150), 0,
+          [wp((120, 0, QUAY_Z), 30), wp((17, 0, QUAY_Z), 12, "indicateRight")] + arc((17, -226), 14, 270, 180, 12) +
           [wp((3, 0, -205), 20), wp((3, 0, -150), 20, "hold")])
 
 # The hill road: down 8 degrees from the plateau (y 12, z >= 386) to its foot at z = 300, then
