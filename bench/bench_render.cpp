@@ -1,7 +1,8 @@
 // Frames per second at 1280x720 under SDL's offscreen driver with Mesa's software rasteriser,
 // vsync off, a glFinish per frame so the figure is the whole frame:
-//  - BM_Level/N: the shipped level of build index N of the real game, after its intro with the
+//  - BM_Level/N: the test level of build index N of the real game, after its intro with the
 //    engine started, through the window's own frame (events, game step, 3D view, HUD);
+//  - BM_ShippedLevel/N: the same for level N of the shipped plan (the town around it);
 //  - BM_RenderTestScene: the render test scene with extra lit boxes, the renderer alone.
 // Needs the frontend library (SDL2, OpenGL, Dear ImGui): built with COACHLINE_BENCH_FRONTEND
 // defined and cl_frontend linked; otherwise it reports that and skips. Run with
@@ -34,11 +35,11 @@
 
 namespace {
 
-void BM_Level(benchmark::State& state) {
+void runLevel(benchmark::State& state, const std::string& plan) {
     const std::string tmp = std::filesystem::temp_directory_path().string();
     cl::Settings s;
     s.scene = std::to_string(state.range(0));
-    s.planPath = COACHLINE_SOURCE_DIR "/tests/scenarios/test_plan.json";
+    s.planPath = plan;
     s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
     s.storePath = tmp + "/coachline_bench_render.db";
     s.freshStore = true;
@@ -66,8 +67,7 @@ void BM_Level(benchmark::State& state) {
     };
     // The intro runs drawn, as the player sees it; then the coach waits with its engine running.
     for (int i = 0; i < 192; ++i) frame();
-    cl::GameObject* gcObject = session.engine().findPath("GameController");
-    auto* gc = gcObject ? gcObject->GetComponent<cl::GameControllerScript>() : nullptr;
+    auto* gc = session.engine().FindObjectOfType<cl::GameControllerScript>();
     if (!gc) {
         state.SkipWithError("the level has no GameController");
         return;
@@ -89,7 +89,11 @@ void BM_Level(benchmark::State& state) {
 // The shipped levels by build index: the test level, signalling, park.
 // CPU is the whole process's (the rasteriser's threads too): on a busy machine it says more
 // about the cost of a frame than the wall clock does.
+void BM_Level(benchmark::State& state) { runLevel(state, COACHLINE_SOURCE_DIR "/tests/scenarios/test_plan.json"); }
 BENCHMARK(BM_Level)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+// The heaviest shipped level (most meshes with the town, bench_levels): Learning 5.
+void BM_ShippedLevel(benchmark::State& state) { runLevel(state, COACHLINE_SOURCE_DIR "/content/scenes/plan.json"); }
+BENCHMARK(BM_ShippedLevel)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_RenderTestScene(benchmark::State& state) {
     const int extraBoxes = int(state.range(0));

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Drives every level of the scene plan that has an autopilot route, headless, and prints a line
 # per level as it goes and a table at the end. Exits 1 when a level is not cleared.
-# scripts/autopilot.sh [BUILD_DIR [PLAN]]   (default build, and the plan with the test levels)
+# scripts/autopilot.sh [BUILD_DIR [PLAN...]]   (default build, and the shipped plan followed by
+# the plan with the test levels)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 runner="${1:-build}/coachline-run"
-plan="${2:-tests/scenarios/test_plan.json}"
+plans=("${@:2}")
+[ "${#plans[@]}" -gt 0 ] || plans=(content/scenes/plan.json tests/scenarios/test_plan.json)
 [ -x "$runner" ] || { echo "autopilot.sh: no $runner; build first (scripts/build.sh)" >&2; exit 2; }
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
 
-# The plan's levels whose scene file holds an AutopilotRoute, in build order: "INDEX NAME".
-mapfile -t levels < <(python3 - "$plan" <<'PY'
+# Each plan's levels whose scene file holds an AutopilotRoute, in build order, a scene file
+# named by two plans once: "PLAN INDEX NAME".
+mapfile -t levels < <(python3 - "${plans[@]}" <<'PY'
 import json, sys
-plan = json.load(open(sys.argv[1]))
-for p in sorted(plan, key=lambda p: p["index"]):
+seen = set()
+for path in sys.argv[1:]:
+  plan = json.load(open(path))
+  for p in sorted(plan, key=lambda p: p["index"]):
+    if p["file"] in seen:
+        continue
+    seen.add(p["file"])
     try:
         scene = json.load(open("content/" + p["file"]))
     except (OSError, ValueError):
@@ -21,7 +29,7 @@ for p in sorted(plan, key=lambda p: p["index"]):
     def routes(objs):
         return any(c.get("type") == "AutopilotRoute" for o in objs for c in o.get("components", []))
     if routes(scene.get("objects", [])):
-        print(p["index"], p["name"])
+        print(path, p["index"], p["name"])
 PY
 )
 [ "${#levels[@]}" -gt 0 ] || { echo "autopilot.sh: no level of the plan has an AutopilotRoute" >&2; exit 2; }
@@ -29,7 +37,7 @@ PY
 rows=() failed=0 n=0
 for entry in "${levels[@]}"; do
     n=$((n + 1))
-    index=${entry%% *} name=${entry#* }
+    read -r plan index name <<<"$entry"
     line=$("$runner" --plan "$plan" --autopilot --scene "$index" --quiet --analytics - 2>&1 | grep '^autopilot: ' | tail -n 1)
     if [[ $line =~ :\ cleared\ in\ ([0-9.]+)\ s,\ tips\ (-?[0-9]+)\ \((-?[0-9]+)\),\ score\ (-?[0-9]+) ]]; then
         cleared=yes time=${BASH_REMATCH[1]} tips="${BASH_REMATCH[2]} (${BASH_REMATCH[3]})" score=${BASH_REMATCH[4]}

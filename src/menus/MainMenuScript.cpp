@@ -142,6 +142,13 @@ void MainMenuScript::Update() {
         case MainMenuState::LoadingScreen: break;
         }
     }
+    if (loading_ && loading_->refused) {
+        // The level's file is broken (the reason is in the log): back to where it was chosen.
+        loading_.reset();
+        e.log().line("MainMenuScript: level scene " + std::to_string(store.GetInt("LoadLevel")) +
+                     " could not be opened; back to the vehicle screen");
+        showScreen(MainMenuState::VehicleSelectionScreen, loadingScrenCanvas, vehicleSelectionCanvas);
+    }
     if (loading_ && loadingBar) {
         // The load reports only whether it is done: ease towards nine tenths until it is.
         const float k = 1.f - std::exp(-4.f * e.time().unscaledDeltaTime);

@@ -8,8 +8,11 @@ import json
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "make_voice"))
 import level_hud  # noqa: E402
+import make_voice  # noqa: E402
 
 objects = []
 
@@ -313,10 +316,10 @@ def light_template():
 
 
 def stop_sign_template():
-    """A stop zone: the coach must stand still inside it once; a stop line at its far end and the
-    sign on the right-hand kerb."""
+    """A stop zone across a 12 m street: the coach must stand still inside it once; painted on
+    the right-hand lane, a stop line at its far end and the sign on the right-hand kerb."""
     return _wrap("StopSign", [
-        {"id": "zone", "name": "Zone", "position": [0, 0.025, 0], "components": [{"type": "MeshRenderer", "fields": {
+        {"id": "zone", "name": "Zone", "position": [3, 0.025, 0], "components": [{"type": "MeshRenderer", "fields": {
             "shape": "plane", "size": [5.5, 1, 14], "color": [0.9, 0.2, 0.15, 0.35], "castShadows": False}}]},
         {"id": "line", "name": "StopLine", "position": [3, 0.03, 7.5], "components": [{"type": "MeshRenderer", "fields": {
             "shape": "plane", "size": [6, 1, 0.6], "color": [0.97, 0.97, 0.95, 1], "castShadows": False}}]},
@@ -384,8 +387,6 @@ def write_json(path, data):
 # --- a level from a short description ------------------------------------------------------------
 def _voice_clip(words):
     """The clip tools/make_voice/make_voice.py makes (or made) for these words."""
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "make_voice"))
-    import make_voice
     manifest = {}
     if os.path.exists(make_voice.MANIFEST):
         with open(make_voice.MANIFEST, encoding="utf-8") as f:
@@ -428,10 +429,12 @@ def indicator_check(id, position, yaw=0):
 def bay(id, position, yaw=0, reverse=False, name="ParkingBay"):
     """The final bay, its long side along `yaw`; a reverse bay is entered backwards."""
     fields = {"gameManagerScript": {"ref": GC}}
+    overrides = [{"type": "FinalDestination", "fields": fields}]
     if reverse:
         fields["reverseParking"] = True
-    return {"id": id, "name": name, "template": BAY, **pose(position, yaw), "override": [
-        {"type": "FinalDestination", "fields": fields}]}
+        # Reverse bays are painted orange, as the intro texts call them.
+        overrides.append({"path": "Paint", "type": "MeshRenderer", "fields": {"color": [1, 0.5, 0.1, 0.6]}})
+    return {"id": id, "name": name, "template": BAY, **pose(position, yaw), "override": overrides}
 
 
 def judge(id, position, size, op, yaw=0, name="Judgement"):

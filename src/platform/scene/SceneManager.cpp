@@ -73,7 +73,7 @@ void SceneManager::request(const ScenePlanEntry& e, bool additive, int framesLat
     if (!std::filesystem::path(e.file).is_absolute() &&
         !resolveContentPath(engine_.config().contentRoot, e.file, file, error)) {
         engine_.log().line("scene load refused: scene '" + e.name + "': " + error);
-        if (op) op->isDone = true;
+        if (op) op->isDone = op->refused = true;
         return;
     }
     pending_.push_back({file, e.name, e.index, additive, engine_.time().frameCount + framesLater, std::move(op)});
@@ -170,8 +170,12 @@ void SceneManager::processDue() {
     }
     for (const Pending& p : due) {
         std::string error;
-        if (!open(p, error)) engine_.log().line("scene load refused: " + error);
-        if (p.op) p.op->isDone = true;
+        const bool opened = open(p, error);
+        if (!opened) engine_.log().line("scene load refused: " + error);
+        if (p.op) {
+            p.op->isDone = true;
+            p.op->refused = !opened;
+        }
     }
 }
 

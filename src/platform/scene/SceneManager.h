@@ -17,9 +17,11 @@ struct ScenePlanEntry {
     std::string file;
 };
 
-// A load asked for asynchronously; done once the scene is open.
+// A load asked for asynchronously; done once the scene is open, or once it was refused (then
+// `refused` is set and the open scenes are as they were).
 struct AsyncLoad {
     bool isDone = false;
+    bool refused = false;
 };
 
 // Scene loading by build index or name. A load replaces the open scenes (all but the objects kept
