@@ -163,7 +163,12 @@ no_brakes(30, 4, (-345, 13.2, 525), 180, 150,
           "Miss it and you roll all the way down.",
           [plane("plateauRoadE", "DirtRoad", (-345, 12.015, 487), (8, 90), PLATEAU_ROAD),
            plane("plateauRoadS", "DirtRoad", (-393, 12.015, 438), (104, 8), PLATEAU_ROAD),
-           plane("plateauRoadW", "DirtRoad", (HX, 12.015, 416), (8, 60), PLATEAU_ROAD)],
+           plane("plateauRoadW", "DirtRoad", (HX, 12.015, 416), (8, 60), PLATEAU_ROAD)] +
+          # Warning boards either side of the top of the hill road.
+          [block("crestPost%d" % k, "SignPost", (HX + s, 12, 392), (0.15, 1.6, 0.15), (0.6, 0.6, 0.62, 1), solid=False)
+           for k, s in enumerate((-5.5, 5.5))] +
+          [block("crestBoard%d" % k, "WarningBoard", (HX + s, 13.6, 392), (1.4, 0.9, 0.08), (0.95, 0.75, 0.1, 1), solid=False)
+           for k, s in enumerate((-5.5, 5.5))],
           (HX, 12, 404), 180,
           [wp((-345, 12, 460), 25), wp((-345, 12, 452), 15)] + arc((-359, 452), 14, 0, -90, 15, y=12) +
           [wp((-428, 12, 438), 20)] + arc((-428, 424), 14, 90, 180, 12, y=12) +
