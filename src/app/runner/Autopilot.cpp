@@ -367,8 +367,7 @@ private:
         const float alpha = std::atan2(heading.y * to.x - heading.x * to.y, glm::dot(heading, to));
         float steer = glm::degrees(std::atan(2.f * kWheelbase * std::sin(alpha) / ld));
         if (backwards) steer = -steer;
-        const float fast = v.topSpeed > 0.f ? std::clamp(std::abs(kmh) / v.topSpeed, 0.f, 1.f) : 0.f;
-        const float lock = v.maxSteerAngle * (1.f + (v.steerAtTopSpeed - 1.f) * fast);
+        const float lock = lockAt(v, kmh);
         steer = std::clamp(steer, -lock, lock);
         bool right = v.steerAngle() < steer - kSteerBand;
         bool left = v.steerAngle() > steer + kSteerBand;
@@ -381,14 +380,19 @@ private:
         return hold(accel, brake, right, left, handbrake, inverted, why);
     }
 
+    // Full lock at this speed, in degrees: less the faster, like the vehicle's.
+    static float lockAt(const VehicleController& v, float kmh) {
+        const float fast = v.topSpeed > 0.f ? std::clamp(std::abs(kmh) / v.topSpeed, 0.f, 1.f) : 0.f;
+        return v.maxSteerAngle * (1.f + (v.steerAtTopSpeed - 1.f) * fast);
+    }
+
     // Whether full lock asks the tyres for more than they hold at this speed (the vehicle's
     // corner limit): only then does steering scrub speed off.
     static bool scrubs(const VehicleController& v, float kmh) {
         const float ms = kmh / 3.6f;
         if (v.maxLateralAccel <= 0.f || ms * ms < 1.f) return false;
         const float grip = glm::degrees(std::atan(kWheelbase * v.maxLateralAccel / (ms * ms)));
-        const float fast = v.topSpeed > 0.f ? std::clamp(std::abs(kmh) / v.topSpeed, 0.f, 1.f) : 0.f;
-        return v.maxSteerAngle * (1.f + (v.steerAtTopSpeed - 1.f) * fast) > grip + 2.f;
+        return lockAt(v, kmh) > grip + 2.f;
     }
 
     Engine& e_;
