@@ -5,13 +5,13 @@
 #include "level/GameControllerScript.h"
 #include "modes/InvertedControls.h"
 #include "modes/NoBrakesControl.h"
-#include "platform/core/Math.h"
 #include "objectives/FinalDestination.h"
+#include "platform/core/Math.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "signalling/LightController.h"
 #include "platform/vehicle/InputControl.h"
 #include "platform/vehicle/VehicleController.h"
+#include "signalling/LightController.h"
 #include "support/LevelFixture.h"
 
 namespace cl::test {

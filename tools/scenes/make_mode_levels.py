@@ -20,15 +20,10 @@ LEVELS = {}
 # --- props ---------------------------------------------------------------------------------------
 
 
-def plane(id, name, centre, size, color, yaw=0, texture=None, tiling=None):
-    x, y, z = centre
-    fields = {"shape": "plane", "size": [size[0], 1, size[1]], "color": list(color), "castShadows": False}
-    if texture:
-        fields["texture"] = texture
-    if tiling:
-        fields["textureScale"] = list(tiling)
-    return {"id": id, "name": name, "position": [x, y, z], **({"rotation": [0, yaw, 0]} if yaw else {}),
-            "components": [{"type": "MeshRenderer", "fields": fields}]}
+def plane(id, name, centre, size, color):
+    """Paint on the ground: `size` is (along x, along z)."""
+    return {"id": id, "name": name, "position": list(centre), "components": [{"type": "MeshRenderer", "fields": {
+        "shape": "plane", "size": [size[0], 1, size[1]], "color": list(color), "castShadows": False}}]}
 
 
 def block(id, name, centre, size, color, yaw=0, solid=True):
@@ -58,24 +53,24 @@ def parked_coach(id, x, z, yaw, color):
     return block(id, "ParkedCoach", (x, 0, z), (2.5, 3.2, 11), color, yaw)
 
 
-def posts(prefix, x0, z0, x1, z1, every=8, y=0):
+def posts(prefix, x0, z0, x1, z1, every=8):
     """Red and white marker posts along a line (a run-off lane's edges): seen, never hit."""
     n = max(1, int(math.hypot(x1 - x0, z1 - z0) / every))
     out = []
     for k in range(n + 1):
         t = k / n
-        out.append(block("%s%d" % (prefix, k), "MarkerPost", (x0 + (x1 - x0) * t, y, z0 + (z1 - z0) * t),
+        out.append(block("%s%d" % (prefix, k), "MarkerPost", (x0 + (x1 - x0) * t, 0, z0 + (z1 - z0) * t),
                          (0.25, 1.2, 0.25), (0.9, 0.15, 0.1, 1) if k % 2 else (0.95, 0.95, 0.95, 1), solid=False))
     return out
 
 
-def arc(centre, radius, from_deg, to_deg, speed, action="none", steps=6, y=0):
+def arc(centre, radius, from_deg, to_deg, speed, steps=6, y=0):
     """Waypoints on a circle about `centre` (x, z), angles measured from +x towards +z."""
     cx, cz = centre
     out = []
     for k in range(1, steps + 1):
         a = math.radians(from_deg + (to_deg - from_deg) * k / steps)
-        out.append(wp((round(cx + radius * math.cos(a), 2), y, round(cz + radius * math.sin(a), 2)), speed, action))
+        out.append(wp((round(cx + radius * math.cos(a), 2), y, round(cz + radius * math.sin(a), 2)), speed))
     return out
 
 
