@@ -154,8 +154,8 @@ no_brakes(29, 3, (HX, 13.2, 420), 180, 120,
 # 30: round the lake on the plateau and into a bay short of the top of the hill road.
 PLATEAU_ROAD = (0.5, 0.42, 0.32, 1)
 no_brakes(30, 4, (-345, 13.2, 525), 180, 150,
-          "drive round the lake on the hilltop and stop in the bay before the road goes down the hill. "
-          "Miss it and you roll all the way down.",
+          "drive round the lake on the hilltop, signalling at the turns, and stop in the bay before the "
+          "road goes down the hill. Miss it and you roll all the way down.",
           [plane("plateauRoadE", "DirtRoad", (-345, 12.015, 487), (8, 90), PLATEAU_ROAD),
            plane("plateauRoadS", "DirtRoad", (-393, 12.015, 438), (104, 8), PLATEAU_ROAD),
            plane("plateauRoadW", "DirtRoad", (HX, 12.015, 416), (8, 60), PLATEAU_ROAD)] +
@@ -163,10 +163,11 @@ no_brakes(30, 4, (-345, 13.2, 525), 180, 150,
           [block("crestPost%d" % k, "SignPost", (HX + s, 12, 392), (0.15, 1.6, 0.15), (0.6, 0.6, 0.62, 1), solid=False)
            for k, s in enumerate((-5.5, 5.5))] +
           [block("crestBoard%d" % k, "WarningBoard", (HX + s, 13.6, 392), (1.4, 0.9, 0.08), (0.95, 0.75, 0.1, 1), solid=False)
-           for k, s in enumerate((-5.5, 5.5))],
+           for k, s in enumerate((-5.5, 5.5))] +
+          [indicator_check("check1", (-345, 12, 462)), indicator_check("check2", (-410, 12, 438), yaw=90)],
           (HX, 12, 404), 180,
-          [wp((-345, 12, 460), 25), wp((-345, 12, 452), 15)] + arc((-359, 452), 14, 0, -90, 15, y=12) +
-          [wp((-428, 12, 438), 20)] + arc((-428, 424), 14, 90, 180, 12, y=12) +
+          [wp((-345, 12, 490), 25), wp((-345, 12, 452), 15, "indicateRight")] + arc((-359, 452), 14, 0, -90, 15, y=12) +
+          [wp((-428, 12, 438), 20, "indicateLeft")] + arc((-428, 424), 14, 90, 180, 12, y=12) +
           [wp((HX, 12, 404), 15, "hold")])
 
 # 31: the whole hill: down the road, slowed in the run-off lane, round onto the town's street.
