@@ -130,7 +130,7 @@ no_brakes(27, 1, (-300, 1.2, QUAY_Z), 90, 90,
           [wp((-270, 0, QUAY_Z), 30), wp((-180, 0, QUAY_Z), 25, "hold")])
 
 # 28: west along the quay, round the corner up the harbour road and into a bay on the avenue.
-no_brakes(28, 2, (290, 1.2, QUAY_Z), -90, 120,
+no_brakes(28, 2, (290, 1.2, QUAY_Z), -90, 150,
           "drive west along the quay, signal right, turn up the harbour road slowly and stop in the bay "
           "on the avenue.",
           harbour_dressing("h") + [indicator_check("check1", (45, 0, QUAY_Z), yaw=-90)], (3, 0, -150), 0,
@@ -171,7 +171,7 @@ no_brakes(30, 4, (-345, 13.2, 525), 180, 150,
           [wp((HX, 12, 404), 15, "hold")])
 
 # 31: the whole hill: down the road, slowed in the run-off lane, round onto the town's street.
-no_brakes(31, 5, (HX, 13.2, 420), 180, 180,
+no_brakes(31, 5, (HX, 13.2, 420), 180, 210,
           "go down the hill road, let the run-off lane slow you, then turn left across to the town "
           "and stop in the bay on the street.",
           RUNOFF[:1] + posts("runoffW", HX - 6, 288, HX - 6, 200) + posts("runoffE", HX + 6, 288, HX + 6, 200),
@@ -214,32 +214,32 @@ def reversing(index, k, spawn, yaw, timer, words, objects, bay_at, bay_yaw, rout
 
 
 # 32: lined up in front of a bay: straight back into it.
-reversing(32, 1, (BAYS_X[2], 1.2, 96), 180, 60,
+reversing(32, 1, (BAYS_X[2], 1.2, 96), 180, 90,
           "Back the coach straight into the orange bay behind you.",
           depot(parked=(1, 3)), (BAYS_X[2], 0, BAY_Z), 0,
           [wp((BAYS_X[2], 0, BAY_Z - 8), 8, "reverse"), wp((BAYS_X[2], 0, BAY_Z), 8, "reverse")])
 
 # 33: in along the street, past the bay, and back round into it.
-reversing(33, 2, (200, 1.2, DEPOT_LANE), 90, 120,
+reversing(33, 2, (200, 1.2, DEPOT_LANE), 90, 150,
           "Drive into the depot, pull past the bay and reverse round into it.",
           depot(parked=(0, 5)), (BAYS_X[3], 0, BAY_Z), 0,
           [wp((270, 0, DEPOT_LANE), 30)] + reverse_into((BAYS_X[3], BAY_Z), 0, 1, 30))
 
 # 34: from the far end of the lot, between two parked coaches.
-reversing(34, 3, (418, 1.2, DEPOT_LANE), -90, 120,
+reversing(34, 3, (418, 1.2, DEPOT_LANE), -90, 150,
           "Reverse into the bay between the two parked coaches without touching them.",
           depot(parked=(3, 5, 1)), (BAYS_X[4], 0, BAY_Z), 0,
           reverse_into((BAYS_X[4], BAY_Z), 0, -1, 30))
 
 # 35: in town: up the avenue, past the side street, and back round the corner into its bay.
-reversing(35, 4, (3, 1.2, 120), 0, 120,
+reversing(35, 4, (3, 1.2, 120), 0, 150,
           "Drive up the avenue past the next junction, then reverse round the corner into the bay in "
           "the side street on the left.",
           [], (-22, 0, 181), -90,
           reverse_into((-22, 181), -90, 1, 25))
 
 # 36: through the town to the depot, and into the last free bay.
-reversing(36, 5, (3, 1.2, 20), 0, 180,
+reversing(36, 5, (3, 1.2, 20), 0, 240,
           "Signal right and turn right at the junction, drive out to the depot and reverse into the "
           "last free bay.",
           depot(parked=(0, 1, 2, 3, 4, 5, 6)) + [indicator_check("check1", (0, 0, 62))],
