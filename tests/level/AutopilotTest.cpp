@@ -5,13 +5,13 @@
 #include "level/GameControllerScript.h"
 #include "modes/InvertedControls.h"
 #include "modes/NoBrakesControl.h"
-#include "platform/core/Math.h"
 #include "objectives/FinalDestination.h"
+#include "platform/core/Math.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "signalling/LightController.h"
 #include "platform/vehicle/InputControl.h"
 #include "platform/vehicle/VehicleController.h"
+#include "signalling/LightController.h"
 #include "support/LevelFixture.h"
 
 namespace cl::test {
@@ -247,7 +247,7 @@ TEST_F(ReverseBay, BacksRoundIntoTheBayAndEndsSquareInIt) {
     }
 }
 
-TEST_F(Autopilot, WithoutBrakesStopsInTheBayByRollingAlone) {
+TEST_F(Autopilot, WithoutBrakesKeepsItsSpeedDownAndStopsInTheBay) {
     struct Case {
         const char* what;
         glm::vec3 start;  // the coach's centre, facing along the route
@@ -255,13 +255,15 @@ TEST_F(Autopilot, WithoutBrakesStopsInTheBayByRollingAlone) {
         const char* firstAction;
         std::vector<glm::vec3> route;  // the last is the bay's centre
         float bayLength;
+        float fastestKmh;  // the route asks for 20 km/h
     };
     const Case cases[] = {
         // The park level's own route: a halt on its stop point, then the bay.
-        {"on the level", {0, 1.2f, 0}, 0, "stop", {{0, 0, 30}, {0, 0, 75}}, 30},
+        {"on the level", {0, 1.2f, 0}, 0, "stop", {{0, 0, 30}, {0, 0, 75}}, 30, 22},
         // Down the hill road (8 degrees, 85 m) from a standstill on the hilltop and on across the
-        // grass below to a bay 100 m from its foot: the coach gathers speed it cannot brake off.
-        {"downhill", {-442, 13.2f, 392}, 180, "none", {{-442, 0, 300}, {-442, 0, 190}}, 40},
+        // grass below to a bay 100 m from its foot. Rolling alone it reaches 44 km/h at the foot;
+        // steering past the tyres' grip holds it near 30.
+        {"downhill", {-442, 13.2f, 392}, 180, "none", {{-442, 0, 300}, {-442, 0, 190}}, 40, 33},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,12 +284,21 @@ TEST_F(Autopilot, WithoutBrakesStopsInTheBayByRollingAlone) {
         route().waypoints = wps;
         auto* body = find("Coach_0")->GetComponent<Rigidbody>();
         body->transform().setPositionAndRotation(c.start, yawDegrees(c.yaw));
-        const AutopilotResult r = drive();
+        const VehicleController* coach = body->gameObject().GetComponent<VehicleController>();
+        float fastest = 0.f;
+        AutopilotResult r;
+        std::string err;
+        ASSERT_TRUE(runAutopilot(e(), [&] {
+            session->frame();
+            fastest = std::max(fastest, coach->forwardSpeedKmh());
+            return true;
+        }, r, err)) << err;
         // A press on the disabled brake or handbrake would have ended the run with its refusal.
         EXPECT_TRUE(r.cleared) << r.line();
         const glm::vec3 p = find("Coach_0")->transform().position();
         EXPECT_LT(glm::length(glm::vec2(p.x, p.z) - glm::vec2(c.route.back().x, c.route.back().z)), c.bayLength / 2 - 5.5f)
             << "the whole coach in the bay: " << p.x << " " << p.z;
+        EXPECT_LT(fastest, c.fastestKmh);
     }
 }
 

@@ -20,15 +20,10 @@ LEVELS = {}
 # --- props ---------------------------------------------------------------------------------------
 
 
-def plane(id, name, centre, size, color, yaw=0, texture=None, tiling=None):
-    x, y, z = centre
-    fields = {"shape": "plane", "size": [size[0], 1, size[1]], "color": list(color), "castShadows": False}
-    if texture:
-        fields["texture"] = texture
-    if tiling:
-        fields["textureScale"] = list(tiling)
-    return {"id": id, "name": name, "position": [x, y, z], **({"rotation": [0, yaw, 0]} if yaw else {}),
-            "components": [{"type": "MeshRenderer", "fields": fields}]}
+def plane(id, name, centre, size, color):
+    """Paint on the ground: `size` is (along x, along z)."""
+    return {"id": id, "name": name, "position": list(centre), "components": [{"type": "MeshRenderer", "fields": {
+        "shape": "plane", "size": [size[0], 1, size[1]], "color": list(color), "castShadows": False}}]}
 
 
 def block(id, name, centre, size, color, yaw=0, solid=True):
@@ -58,24 +53,24 @@ def parked_coach(id, x, z, yaw, color):
     return block(id, "ParkedCoach", (x, 0, z), (2.5, 3.2, 11), color, yaw)
 
 
-def posts(prefix, x0, z0, x1, z1, every=8, y=0):
+def posts(prefix, x0, z0, x1, z1, every=8):
     """Red and white marker posts along a line (a run-off lane's edges): seen, never hit."""
     n = max(1, int(math.hypot(x1 - x0, z1 - z0) / every))
     out = []
     for k in range(n + 1):
         t = k / n
-        out.append(block("%s%d" % (prefix, k), "MarkerPost", (x0 + (x1 - x0) * t, y, z0 + (z1 - z0) * t),
+        out.append(block("%s%d" % (prefix, k), "MarkerPost", (x0 + (x1 - x0) * t, 0, z0 + (z1 - z0) * t),
                          (0.25, 1.2, 0.25), (0.9, 0.15, 0.1, 1) if k % 2 else (0.95, 0.95, 0.95, 1), solid=False))
     return out
 
 
-def arc(centre, radius, from_deg, to_deg, speed, action="none", steps=6, y=0):
+def arc(centre, radius, from_deg, to_deg, speed, steps=6, y=0):
     """Waypoints on a circle about `centre` (x, z), angles measured from +x towards +z."""
     cx, cz = centre
     out = []
     for k in range(1, steps + 1):
         a = math.radians(from_deg + (to_deg - from_deg) * k / steps)
-        out.append(wp((round(cx + radius * math.cos(a), 2), y, round(cz + radius * math.sin(a), 2)), speed, action))
+        out.append(wp((round(cx + radius * math.cos(a), 2), y, round(cz + radius * math.sin(a), 2)), speed))
     return out
 
 
@@ -135,10 +130,11 @@ no_brakes(27, 1, (-300, 1.2, QUAY_Z), 90, 90,
           [wp((-270, 0, QUAY_Z), 30), wp((-180, 0, QUAY_Z), 25, "hold")])
 
 # 28: west along the quay, round the corner up the harbour road and into a bay on the avenue.
-no_brakes(28, 2, (290, 1.2, QUAY_Z), -90, 120,
-          "drive west along the quay, turn right up the harbour road slowly and stop in the bay on the avenue.",
-          harbour_dressing("h"), (3, 0, -150), 0,
-          [wp((120, 0, QUAY_Z), 30), wp((17, 0, QUAY_Z), 12)] + arc((17, -226), 14, 270, 180, 12) +
+no_brakes(28, 2, (290, 1.2, QUAY_Z), -90, 150,
+          "drive west along the quay, signal right, turn up the harbour road slowly and stop in the bay "
+          "on the avenue.",
+          harbour_dressing("h") + [indicator_check("check1", (45, 0, QUAY_Z), yaw=-90)], (3, 0, -150), 0,
+          [wp((120, 0, QUAY_Z), 30), wp((17, 0, QUAY_Z), 12, "indicateRight")] + arc((17, -226), 14, 270, 180, 12) +
           [wp((3, 0, -205), 20), wp((3, 0, -150), 20, "hold")])
 
 # The hill road: down 8 degrees from the plateau (y 12, z >= 386) to its foot at z = 300, then
@@ -158,18 +154,24 @@ no_brakes(29, 3, (HX, 13.2, 420), 180, 120,
 # 30: round the lake on the plateau and into a bay short of the top of the hill road.
 PLATEAU_ROAD = (0.5, 0.42, 0.32, 1)
 no_brakes(30, 4, (-345, 13.2, 525), 180, 150,
-          "drive round the lake on the hilltop and stop in the bay before the road goes down the hill. "
-          "Miss it and you roll all the way down.",
+          "drive round the lake on the hilltop, signalling at the turns, and stop in the bay before the "
+          "road goes down the hill. Miss it and you roll all the way down.",
           [plane("plateauRoadE", "DirtRoad", (-345, 12.015, 487), (8, 90), PLATEAU_ROAD),
            plane("plateauRoadS", "DirtRoad", (-393, 12.015, 438), (104, 8), PLATEAU_ROAD),
-           plane("plateauRoadW", "DirtRoad", (HX, 12.015, 416), (8, 60), PLATEAU_ROAD)],
+           plane("plateauRoadW", "DirtRoad", (HX, 12.015, 416), (8, 60), PLATEAU_ROAD)] +
+          # Warning boards either side of the top of the hill road.
+          [block("crestPost%d" % k, "SignPost", (HX + s, 12, 392), (0.15, 1.6, 0.15), (0.6, 0.6, 0.62, 1), solid=False)
+           for k, s in enumerate((-5.5, 5.5))] +
+          [block("crestBoard%d" % k, "WarningBoard", (HX + s, 13.6, 392), (1.4, 0.9, 0.08), (0.95, 0.75, 0.1, 1), solid=False)
+           for k, s in enumerate((-5.5, 5.5))] +
+          [indicator_check("check1", (-345, 12, 462)), indicator_check("check2", (-410, 12, 438), yaw=90)],
           (HX, 12, 404), 180,
-          [wp((-345, 12, 460), 25), wp((-345, 12, 452), 15)] + arc((-359, 452), 14, 0, -90, 15, y=12) +
-          [wp((-428, 12, 438), 20)] + arc((-428, 424), 14, 90, 180, 12, y=12) +
+          [wp((-345, 12, 490), 25), wp((-345, 12, 452), 15, "indicateRight")] + arc((-359, 452), 14, 0, -90, 15, y=12) +
+          [wp((-428, 12, 438), 20, "indicateLeft")] + arc((-428, 424), 14, 90, 180, 12, y=12) +
           [wp((HX, 12, 404), 15, "hold")])
 
 # 31: the whole hill: down the road, slowed in the run-off lane, round onto the town's street.
-no_brakes(31, 5, (HX, 13.2, 420), 180, 180,
+no_brakes(31, 5, (HX, 13.2, 420), 180, 210,
           "go down the hill road, let the run-off lane slow you, then turn left across to the town "
           "and stop in the bay on the street.",
           RUNOFF[:1] + posts("runoffW", HX - 6, 288, HX - 6, 200) + posts("runoffE", HX + 6, 288, HX + 6, 200),
@@ -212,32 +214,32 @@ def reversing(index, k, spawn, yaw, timer, words, objects, bay_at, bay_yaw, rout
 
 
 # 32: lined up in front of a bay: straight back into it.
-reversing(32, 1, (BAYS_X[2], 1.2, 96), 180, 60,
+reversing(32, 1, (BAYS_X[2], 1.2, 96), 180, 90,
           "Back the coach straight into the orange bay behind you.",
           depot(parked=(1, 3)), (BAYS_X[2], 0, BAY_Z), 0,
           [wp((BAYS_X[2], 0, BAY_Z - 8), 8, "reverse"), wp((BAYS_X[2], 0, BAY_Z), 8, "reverse")])
 
 # 33: in along the street, past the bay, and back round into it.
-reversing(33, 2, (200, 1.2, DEPOT_LANE), 90, 120,
+reversing(33, 2, (200, 1.2, DEPOT_LANE), 90, 150,
           "Drive into the depot, pull past the bay and reverse round into it.",
           depot(parked=(0, 5)), (BAYS_X[3], 0, BAY_Z), 0,
           [wp((270, 0, DEPOT_LANE), 30)] + reverse_into((BAYS_X[3], BAY_Z), 0, 1, 30))
 
 # 34: from the far end of the lot, between two parked coaches.
-reversing(34, 3, (418, 1.2, DEPOT_LANE), -90, 120,
+reversing(34, 3, (418, 1.2, DEPOT_LANE), -90, 150,
           "Reverse into the bay between the two parked coaches without touching them.",
           depot(parked=(3, 5, 1)), (BAYS_X[4], 0, BAY_Z), 0,
           reverse_into((BAYS_X[4], BAY_Z), 0, -1, 30))
 
 # 35: in town: up the avenue, past the side street, and back round the corner into its bay.
-reversing(35, 4, (3, 1.2, 120), 0, 120,
+reversing(35, 4, (3, 1.2, 120), 0, 150,
           "Drive up the avenue past the next junction, then reverse round the corner into the bay in "
           "the side street on the left.",
           [], (-22, 0, 181), -90,
           reverse_into((-22, 181), -90, 1, 25))
 
 # 36: through the town to the depot, and into the last free bay.
-reversing(36, 5, (3, 1.2, 20), 0, 180,
+reversing(36, 5, (3, 1.2, 20), 0, 240,
           "Signal right and turn right at the junction, drive out to the depot and reverse into the "
           "last free bay.",
           depot(parked=(0, 1, 2, 3, 4, 5, 6)) + [indicator_check("check1", (0, 0, 62))],

@@ -344,9 +344,13 @@ private:
             go = !canBrake;
             slow = canBrake;
         }
-        if (!canBrake && !backwards) slow = false;  // lift off and roll
+        // Without a brake: lift off and roll, and when that is not enough (downhill), scrub speed
+        // off by asking the wheels for more lock than the tyres hold at this speed, with the
+        // accelerator down: the vehicle then holds its drive back and the tyres drag.
+        const bool scrub = !canBrake && !backwards && slow && scrubs(v, kmh);
+        if (!canBrake && !backwards) slow = false;
         // Forward: the accelerator drives and the brake slows; backwards the other way round.
-        const bool accel = backwards ? slow : go;
+        const bool accel = scrub || (backwards ? slow : go);
         const bool brake = backwards ? go : slow;
 
         // Steering: pure pursuit. Positive steering is the steer-right control.
@@ -363,12 +367,32 @@ private:
         const float alpha = std::atan2(heading.y * to.x - heading.x * to.y, glm::dot(heading, to));
         float steer = glm::degrees(std::atan(2.f * kWheelbase * std::sin(alpha) / ld));
         if (backwards) steer = -steer;
-        const float fast = v.topSpeed > 0.f ? std::clamp(std::abs(kmh) / v.topSpeed, 0.f, 1.f) : 0.f;
-        const float lock = v.maxSteerAngle * (1.f + (v.steerAtTopSpeed - 1.f) * fast);
+        const float lock = lockAt(v, kmh);
         steer = std::clamp(steer, -lock, lock);
-        const bool right = v.steerAngle() < steer - kSteerBand;
-        const bool left = v.steerAngle() > steer + kSteerBand;
+        bool right = v.steerAngle() < steer - kSteerBand;
+        bool left = v.steerAngle() > steer + kSteerBand;
+        if (scrub) {
+            // Full lock one way or the other every frame: the wheels dither about the angle the
+            // route wants while the grip is always exceeded.
+            right = v.steerAngle() < steer;
+            left = !right;
+        }
         return hold(accel, brake, right, left, handbrake, inverted, why);
+    }
+
+    // Full lock at this speed, in degrees: less the faster, like the vehicle's.
+    static float lockAt(const VehicleController& v, float kmh) {
+        const float fast = v.topSpeed > 0.f ? std::clamp(std::abs(kmh) / v.topSpeed, 0.f, 1.f) : 0.f;
+        return v.maxSteerAngle * (1.f + (v.steerAtTopSpeed - 1.f) * fast);
+    }
+
+    // Whether full lock asks the tyres for more than they hold at this speed (the vehicle's
+    // corner limit): only then does steering scrub speed off.
+    static bool scrubs(const VehicleController& v, float kmh) {
+        const float ms = kmh / 3.6f;
+        if (v.maxLateralAccel <= 0.f || ms * ms < 1.f) return false;
+        const float grip = glm::degrees(std::atan(kWheelbase * v.maxLateralAccel / (ms * ms)));
+        return lockAt(v, kmh) > grip + 2.f;
     }
 
     Engine& e_;
