@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the level test scene of content/scenes (the shared world is written by
-tools/make_world/make_world.py, the start scene and the menu by make_menu_scenes.py). The JSON files are the source of
+"""Writes the level test scene of content/scenes from the level HUD of levelkit.py (the shared
+world is written by tools/make_world/make_world.py, the start scene and the menu by
+make_menu_scenes.py, the shipped levels by make_levels.py). The JSON files are the source of
 truth for the game; this script only saves typing when the layout of the test level changes. Run
 from the repository root."""
 import json
