@@ -286,6 +286,8 @@ def kit_template():
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                  "offsetMin": [6, 6], "offsetMax": [-6, -6]}},
             image((1, 1, 1, 1), "rt:minimap", raycastTarget=False)]}]
+    # The photo key: C takes a picture besides changing the camera.
+    objects.append({"id": "photoKey", "name": "PhotoKey", "components": [{"type": "screns"}]})
     return _wrap("LevelKit", objects)
 
 
