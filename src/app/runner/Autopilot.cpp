@@ -32,7 +32,7 @@ std::string AutopilotResult::line() const {
 
 namespace {
 
-constexpr float kWheelbase = 7.2f;     // the coaches' axles; pure pursuit needs no more precision
+constexpr float kWheelbase = 7.2f;     // the coaches' axles, until the vehicle has measured its own
 constexpr float kBraking = 1.8f;       // m/s², a gentle stop a passenger does not feel
 // m/s²: what rolling resistance alone takes off a coach on the level with the pedals up (0.47 to
 // 0.54 measured from 20 and 40 km/h), a little under, so a coasting coach falls short rather
@@ -359,13 +359,14 @@ private:
         heading = glm::normalize(heading);
         // Backwards the rear axle leads and the front wheels trail: pursue from the rear axle,
         // which moves straight along the coach's heading.
-        const glm::vec2 from = backwards ? pos - heading * (kWheelbase * 0.5f) : pos;
+        const float wheelbase = wheelbaseOf(v);
+        const glm::vec2 from = backwards ? pos - heading * (wheelbase * 0.5f) : pos;
         if (backwards) heading = -heading;
         const glm::vec2 to = goal(from) - from;
         const float ld = std::max(glm::length(to), 1.f);
         // Angle from the heading to the goal, positive to the coach's right (+x when it faces +z).
         const float alpha = std::atan2(heading.y * to.x - heading.x * to.y, glm::dot(heading, to));
-        float steer = glm::degrees(std::atan(2.f * kWheelbase * std::sin(alpha) / ld));
+        float steer = glm::degrees(std::atan(2.f * wheelbase * std::sin(alpha) / ld));
         if (backwards) steer = -steer;
         const float lock = lockAt(v, kmh);
         steer = std::clamp(steer, -lock, lock);
@@ -380,6 +381,9 @@ private:
         return hold(accel, brake, right, left, handbrake, inverted, why);
     }
 
+    // The axles sit symmetrically about the body's centre on every vehicle of the catalogue.
+    static float wheelbaseOf(const VehicleController& v) { return v.wheelbase() > 0.1f ? v.wheelbase() : kWheelbase; }
+
     // Full lock at this speed, in degrees: less the faster, like the vehicle's.
     static float lockAt(const VehicleController& v, float kmh) {
         const float fast = v.topSpeed > 0.f ? std::clamp(std::abs(kmh) / v.topSpeed, 0.f, 1.f) : 0.f;
@@ -391,7 +395,7 @@ private:
     static bool scrubs(const VehicleController& v, float kmh) {
         const float ms = kmh / 3.6f;
         if (v.maxLateralAccel <= 0.f || ms * ms < 1.f) return false;
-        const float grip = glm::degrees(std::atan(kWheelbase * v.maxLateralAccel / (ms * ms)));
+        const float grip = glm::degrees(std::atan(wheelbaseOf(v) * v.maxLateralAccel / (ms * ms)));
         return lockAt(v, kmh) > grip + 2.f;
     }
 
