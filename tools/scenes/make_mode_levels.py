@@ -74,7 +74,7 @@ def arc(centre, radius, from_deg, to_deg, speed, steps=6, y=0):
     return out
 
 
-def reverse_into(centre, yaw, side, distance, radius=16.0, y=0):
+def reverse_into(centre, yaw, side, distance, radius=16.0):
     """How a careful driver backs into a bay beside a lane: along the lane `distance` metres in
     front of the bay's centre, past the bay with the bay on the left (`side` 1) or the right (-1),
     a halt `radius` metres beyond its axis, back round a quarter circle onto the axis, and straight
@@ -84,7 +84,7 @@ def reverse_into(centre, yaw, side, distance, radius=16.0, y=0):
     cx, cz = centre
 
     def at(u, v):
-        return (round(cx + u * r[0] + v * f[0], 2), y, round(cz + u * r[1] + v * f[1], 2))
+        return (round(cx + u * r[0] + v * f[0], 2), 0, round(cz + u * r[1] + v * f[1], 2))
     out = [wp(at(-side * 30, -distance), 15), wp(at(side * radius, -distance), 10)]
     for k in range(1, 7):
         a = math.radians(15 * k)
@@ -99,41 +99,40 @@ def reverse_into(centre, yaw, side, distance, radius=16.0, y=0):
 NO_BRAKES = ("The brake and the handbrake do not work on this coach. Lift off the accelerator early "
              "and let it roll: ")
 QUAY_Z = -240  # the quay's lane, between the quay edge and the warehouses
-CONCRETE = (0.62, 0.62, 0.6, 1)
 
 
-def harbour_dressing(prefix):
-    """Containers and bollards on the quay, clear of its lane."""
+def harbour_dressing():
+    """Containers between the warehouses and bollards along the quay's edge, clear of its lane."""
     out = []
     colours = [(0.75, 0.22, 0.15, 1), (0.15, 0.4, 0.7, 1), (0.2, 0.55, 0.3, 1), (0.85, 0.6, 0.1, 1)]
     for k, x in enumerate((-292, -200, -90, 30, 140, 250)):
-        out.append(block("%sbox%d" % (prefix, k), "Container", (x, 0, -222), (12, 2.6, 2.5), colours[k % 4]))
+        out.append(block("container%d" % k, "Container", (x, 0, -222), (12, 2.6, 2.5), colours[k % 4]))
     for k in range(16):
-        out.append(block("%sbollard%d" % (prefix, k), "Bollard", (-300 + 40 * k, 0, -248.6), (0.5, 0.8, 0.5),
+        out.append(block("bollard%d" % k, "Bollard", (-300 + 40 * k, 0, -248.6), (0.5, 0.8, 0.5),
                          (0.2, 0.2, 0.22, 1), solid=False))
     return out
 
 
-def no_brakes(index, k, spawn, yaw, timer, words, objects, bay_at, bay_yaw, route, lookahead=None):
+def no_brakes(index, k, spawn, yaw, timer, words, objects, bay_at, bay_yaw, route):
     name = "%d_NoBrakes%d" % (index, k)
     LEVELS[index] = (name, "scenes/no_brakes_%d.json" % k, level(
         name, spawn=spawn, spawn_yaw=yaw, timer=timer, intro=NO_BRAKES + words,
         mode_picture="mode_nobrakes.png",
         objects=[mode_object("NoBrakesControl"), final_bay(bay_at, bay_yaw)] + objects,
-        targets=["bay"], route=route, lookahead=lookahead))
+        targets=["bay"], route=route))
 
 
 # 27: along the flat quay into a bay: learn how far the coach rolls.
 no_brakes(27, 1, (-300, 1.2, QUAY_Z), 90, 90,
-          "drive east along the quay and stop in the bay by the second warehouse.",
-          harbour_dressing("h"), (-180, 0, QUAY_Z), 90,
+          "drive east along the quay and stop in the bay between the first two warehouses.",
+          harbour_dressing(), (-180, 0, QUAY_Z), 90,
           [wp((-270, 0, QUAY_Z), 30), wp((-180, 0, QUAY_Z), 25, "hold")])
 
 # 28: west along the quay, round the corner up the harbour road and into a bay on the avenue.
 no_brakes(28, 2, (290, 1.2, QUAY_Z), -90, 150,
           "drive west along the quay, signal right, turn up the harbour road slowly and stop in the bay "
           "on the avenue.",
-          harbour_dressing("h") + [indicator_check("check1", (45, 0, QUAY_Z), yaw=-90)], (3, 0, -150), 0,
+          harbour_dressing() + [indicator_check("check1", (45, 0, QUAY_Z), yaw=-90)], (3, 0, -150), 0,
           [wp((120, 0, QUAY_Z), 30), wp((17, 0, QUAY_Z), 12, "indicateRight")] + arc((17, -226), 14, 270, 180, 12) +
           [wp((3, 0, -205), 20), wp((3, 0, -150), 20, "hold")])
 
