@@ -144,8 +144,9 @@ private:
         for (InputControl* c : pedals_) c->release();
     }
 
-    // Holds exactly the controls asked for; index as in pedals_. A brake or handbrake the level
-    // has taken away is never asked for (the caller drives without it).
+    // Holds exactly the controls asked for; index as in pedals_. A handbrake the level has taken
+    // away is left alone (the coach stands without it); a missing brake the caller asks for only
+    // to reverse, which cannot be done without it, and that refusal ends the run.
     bool hold(bool accel, bool brake, bool right, bool left, bool handbrake, bool inverted, std::string& why) {
         // Inverted controls swap the pedals and the steering: the driver swaps back.
         if (inverted) {
