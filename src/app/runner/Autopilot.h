@@ -22,7 +22,8 @@ struct AutopilotResult {
 
 // Drives the active level along its AutopilotRoute the way a careful player would, only through
 // the on-screen controls a player touches: the intro's skip button, the engine button, the
-// pedals, the steering buttons, the handbrake and the indicator buttons. `stepFrame` steps one
+// pedals, the steering buttons, the handbrake, the indicator and the lamp buttons. Without a
+// brake (a no-brakes level) it rolls to its halts and scrubs speed off by steering. `stepFrame` steps one
 // frame and returns false when no more may be stepped (frame limit, quit). Returns false with a
 // message when the level has no route or no controls to drive with; otherwise fills `out`.
 bool runAutopilot(Engine& e, const std::function<bool()>& stepFrame, AutopilotResult& out, std::string& error);
