@@ -302,6 +302,21 @@ TEST_F(Autopilot, WithoutBrakesKeepsItsSpeedDownAndStopsInTheBay) {
     }
 }
 
+TEST_F(Autopilot, WithoutABrakeARouteThatBacksUpEndsWithTheReason) {
+    // Only the brake pedal reverses a standing coach: a no-brakes route cannot back up, and the
+    // run says so rather than standing until the timer ends it.
+    open("4_LevelPark");
+    find("GameController")->AddComponent<NoBrakesControl>();
+    AutopilotWaypoint ahead, back;
+    ahead.position = {0.f, 0.f, 30.f};
+    back.position = {0.f, 0.f, 15.f};
+    back.action = "reverse";
+    route().waypoints = {ahead, back};
+    const AutopilotResult r = drive();
+    EXPECT_FALSE(r.cleared);
+    EXPECT_NE(r.ending.find("the brake refused a press"), std::string::npos) << r.ending;
+}
+
 TEST_F(Autopilot, TheSameLevelDrivesTheSameWayEveryTime) {
     open("3_LevelSignalling");
     const AutopilotResult first = drive();
