@@ -188,6 +188,9 @@ add("sea", "Sea", position=[0, -1.2, QUAY_Z - SEA / 2], components=[
 add("seaBed", "SeaBed", position=[0, -8.5, QUAY_Z - SEA / 2], components=[box_collider((2 * HALF_WORLD, 1, SEA))])
 for k in range(5):
     x = X0 + 40 + 110 * k
+    # The one beside the harbour road stands clear of it and its pavement.
+    if abs(x) < 20 + STREET / 2 + PAVE:
+        x = -(20 + STREET / 2 + PAVE)
     add("shed%d" % k, "Warehouse", position=[x, 5, QUAY_Z + 28], components=[
         box_collider((40, 10, 16)), mesh("box", (40, 10, 16), [0.55, 0.6, 0.66, 1], "facade.png", (8, 3))])
     add("shed%dR" % k, "Roof", "shed%d" % k, position=[0, 5.3, 0], components=[mesh("box", (41, 0.6, 17), [0.6, 0.25, 0.2, 1])])
