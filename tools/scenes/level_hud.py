@@ -4,31 +4,11 @@ replaces the objects and fields below by id, so running it twice changes nothing
 repository root after editing a level's HUD by hand or after make_test_scenes.py."""
 import glob
 import json
+import os
+import sys
 
-
-def rect(anchor, size, offset=(0, 0)):
-    ax, ay = anchor
-    w, h = size
-    ox, oy = offset
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": [ax, ay], "anchorMax": [ax, ay],
-        "offsetMin": [ox - w / 2, oy - h / 2], "offsetMax": [ox + w / 2, oy + h / 2]}}
-
-
-def stretch():
-    return {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}}
-
-
-def text(t, size=28, color=(1, 1, 1, 1), align="center"):
-    return {"type": "Text", "fields": {"text": t, "fontSize": size, "color": list(color), "alignment": align}}
-
-
-def image(color, picture=None, **f):
-    fields = {"color": list(color)}
-    if picture:
-        fields["picture"] = picture
-    fields.update(f)
-    return {"type": "Image", "fields": fields}
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ui import image, rect, stretch, text  # noqa: E402
 
 
 def component(obj, type_):

@@ -12,60 +12,19 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "make_voice"))
 import level_hud  # noqa: E402
+import ui  # noqa: E402
+from ui import button, call, image, rect, stretch, text  # noqa: E402,F401
 import make_voice  # noqa: E402
 
 objects = []
+obj = ui.adder(objects)
 
 
-def obj(id, name=None, parent=None, active=True, components=None, **kw):
-    o = {"id": id}
-    if name and name != id:
-        o["name"] = name
-    if parent:
-        o["parent"] = parent
-    if not active:
-        o["active"] = False
-    o.update(kw)
-    if components:
-        o["components"] = components
-    objects.append(o)
-    return id
 
 
-def rect(anchor, size, offset=(0, 0)):
-    ax, ay = anchor
-    w, h = size
-    ox, oy = offset
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": [ax, ay], "anchorMax": [ax, ay],
-        "offsetMin": [ox - w / 2, oy - h / 2], "offsetMax": [ox + w / 2, oy + h / 2]}}
 
 
-def stretch(amin=(0, 0), amax=(1, 1)):
-    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax)}}
 
-
-def text(t, size=28, color=(1, 1, 1, 1), align="center"):
-    return {"type": "Text", "fields": {"text": t, "fontSize": size, "color": list(color), "alignment": align}}
-
-
-def image(color=(1, 1, 1, 1), picture=None, **f):
-    fields = {"color": list(color)}
-    if picture:
-        fields["picture"] = picture
-    fields.update(f)
-    return {"type": "Image", "fields": fields}
-
-
-def call(target, component, op, arg=None):
-    c = {"target": {"ref": target}, "component": component, "op": op}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
-def button(*calls):
-    return {"type": "Button", "fields": {"onClick": list(calls)}}
 
 
 def gc(op, arg=None):

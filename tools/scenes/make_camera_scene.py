@@ -7,6 +7,11 @@ pair of sequencer cutscenes on an entry zone, a crash wall that shakes the camer
 the follow marker. Run from the repository root after make_test_scenes.py."""
 import json
 import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ui import call, rect  # noqa: E402
 
 scene = json.load(open("content/scenes/level_test.json"))
 scene["name"] = "2_LevelCameras"
@@ -30,11 +35,6 @@ def look(frm, to):
     return [round(-math.degrees(math.atan2(dy, math.hypot(dx, dz))), 2), round(math.degrees(math.atan2(dx, dz)), 2), 0]
 
 
-def rect(anchor, size, offset):
-    (ax, ay), (w, h), (ox, oy) = anchor, size, offset
-    return {"type": "RectTransform", "fields": {"anchorMin": [ax, ay], "anchorMax": [ax, ay],
-                                                 "offsetMin": [ox - w / 2, oy - h / 2], "offsetMax": [ox + w / 2, oy + h / 2]}}
-
 
 def box(size, color, **f):
     return {"type": "MeshRenderer", "fields": dict(shape="box", size=size, color=color, **f)}
@@ -43,12 +43,6 @@ def box(size, color, **f):
 def ref(i):
     return {"ref": i}
 
-
-def call(target, component, op, arg=None):
-    c = {"target": ref(target), "component": component, "op": op}
-    if arg is not None:
-        c["arg"] = arg
-    return c
 
 
 # The rig: chase (authored), orbit (off until asked), the lens, the manager and the shake.

@@ -7,8 +7,13 @@ road and beside the bend, and a pond behind the start. Run from the repository r
 running tools/make_voice/make_voice.py, which points the spoken intro at its clip."""
 import copy
 import json
+import os
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ui  # noqa: E402
+from ui import image, rect, text  # noqa: E402
 
 # --- the loaded luggage coaches -----------------------------------------------------------------
 CASE_COLOURS = [[0.85, 0.2, 0.15, 1], [0.15, 0.45, 0.8, 1], [0.95, 0.75, 0.1, 1], [0.2, 0.6, 0.3, 1]]
@@ -56,22 +61,8 @@ base = json.load(open("content/scenes/level_test.json"))["objects"]
 objects = [o for o in base if o["id"] != "gc"]
 gc_fields = copy.deepcopy(next(o for o in base if o["id"] == "gc")["components"][0]["fields"])
 by_id = {o["id"]: o for o in objects}
+obj = ui.adder(objects, by_id)
 
-
-def obj(id, name=None, parent=None, active=True, components=None, **kw):
-    o = {"id": id}
-    if name and name != id:
-        o["name"] = name
-    if parent:
-        o["parent"] = parent
-    if not active:
-        o["active"] = False
-    o.update(kw)
-    if components:
-        o["components"] = components
-    objects.append(o)
-    by_id[id] = o
-    return id
 
 
 def box(size, colour, collider=True, trigger=False, center=None):
@@ -94,21 +85,7 @@ def plane(size, colour):
                                                 "castShadows": False}}]
 
 
-def rect(anchor, size, offset=(0, 0)):
-    ax, ay = anchor
-    w, h = size
-    ox, oy = offset
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": [ax, ay], "anchorMax": [ax, ay],
-        "offsetMin": [ox - w / 2, oy - h / 2], "offsetMax": [ox + w / 2, oy + h / 2]}}
 
-
-def text(t, size=28, color=(1, 1, 1, 1)):
-    return {"type": "Text", "fields": {"text": t, "fontSize": size, "color": list(color), "alignment": "center"}}
-
-
-def image(color):
-    return {"type": "Image", "fields": {"color": list(color)}}
 
 
 def gc(op, arg=None):

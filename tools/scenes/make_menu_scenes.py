@@ -13,8 +13,12 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "make_voice"))
 import make_voice  # noqa: E402  (the clip names of spoken lines)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ui  # noqa: E402
+from ui import button, call, image, rect, stretch, text  # noqa: E402
 
 objects = []
+obj = ui.adder(objects)
 
 NAVY = (0.03, 0.06, 0.14, 0.94)
 PANEL = (0.04, 0.08, 0.18, 0.82)
@@ -26,37 +30,12 @@ WHITE = (1, 1, 1, 1)
 MUTED = (0.78, 0.84, 0.95, 1)
 
 
-def obj(id, name=None, parent=None, active=True, components=None, **kw):
-    o = {"id": id}
-    if name and name != id:
-        o["name"] = name
-    if parent:
-        o["parent"] = parent
-    if not active:
-        o["active"] = False
-    o.update(kw)
-    if components:
-        o["components"] = components
-    objects.append(o)
-    return id
-
-
-def rect(anchor, size, offset=(0, 0)):
-    ax, ay = anchor
-    w, h = size
-    ox, oy = offset
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": [ax, ay], "anchorMax": [ax, ay],
-        "offsetMin": [ox - w / 2, oy - h / 2], "offsetMax": [ox + w / 2, oy + h / 2]}}
 
 
 def at(x, y, w, h):
     """A rect centred on (x, y) of the reference screen."""
     return rect((0, 0), (w, h), (x, y))
 
-
-def stretch(amin=(0, 0), amax=(1, 1)):
-    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax)}}
 
 
 # How far a backdrop reaches past the reference screen, so that the bands a window of another
@@ -69,27 +48,8 @@ def backdrop(left=-BLEED, top=-BLEED, right=1280 + BLEED, bottom=720 + BLEED):
                                                 "offsetMin": [left, top], "offsetMax": [right, bottom]}}
 
 
-def text(t, size=28, color=WHITE, align="center"):
-    return {"type": "Text", "fields": {"text": t, "fontSize": size, "color": list(color), "alignment": align}}
 
 
-def image(color=WHITE, picture=None, **f):
-    fields = {"color": list(color)}
-    if picture:
-        fields["picture"] = picture
-    fields.update(f)
-    return {"type": "Image", "fields": fields}
-
-
-def call(target, component, op, arg=None):
-    c = {"target": {"ref": target}, "component": component, "op": op}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
-def button(*calls):
-    return {"type": "Button", "fields": {"onClick": list(calls)}}
 
 
 def menu(op, arg=None):
