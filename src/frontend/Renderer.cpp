@@ -21,7 +21,9 @@ namespace cl {
 
 namespace {
 
-const char* kLitVs = R"(#version 330 core
+// The lit shader is built in variants (TEXTURED, SHADOWED): the software rasteriser runs both
+// sides of a branch for every pixel, so work a shape does not need is left out at compile time.
+const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -31,30 +33,40 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+#if TEXTURED
 out vec2 vUv;
+#endif
+#if SHADOWED
 out vec4 vLight;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
+#if TEXTURED
     vUv = aUv;
+#endif
+#if SHADOWED
     vLight = uLightViewProj * w;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kLitFs = R"(#version 330 core
+const char* kLitFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#if TEXTURED
 in vec2 vUv;
-in vec4 vLight;
-uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform int uHasTex;
 uniform vec4 uUv;  // texture repeats (xy) and offset (zw)
+#endif
+#if SHADOWED
+in vec4 vLight;
 uniform sampler2DShadow uShadow;
-uniform int uShadows;
 uniform float uTexel;
+#endif
+uniform vec4 uColor;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -64,29 +76,34 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
 
-float sunVisible(vec3 n) {
-    if (uShadows == 0) return 1.0;
+#if SHADOWED
+float sunVisible(float ndl) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float slope = 1.0 - max(dot(n, uToSun), 0.0);
-    float bias = 0.0008 + 0.0025 * slope;
+    float bias = 0.0008 + 0.0025 * (1.0 - ndl);
     float s = 0.0;
     for (int y = -1; y <= 1; y += 2)
         for (int x = -1; x <= 1; x += 2)
             s += texture(uShadow, vec3(p.xy + vec2(x, y) * uTexel * 0.75, p.z - bias));
-    return s * 0.25;
+    // Outside the shadow map's square everything is in the sun.
+    vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
+    return mix(1.0, s * 0.25, inside.x * inside.y * inside.z);
 }
+#endif
 
 void main() {
     vec3 n = normalize(vNormal);
     vec4 base = uColor;
-    if (uHasTex != 0) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y) * uUv.xy + uUv.zw);
+#if TEXTURED
+    base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y) * uUv.xy + uUv.zw);
+#endif
     float ndl = max(dot(n, uToSun), 0.0);
     // Sky light from above, a little bounce from the ground below.
     vec3 ambient = uAmbient * mix(0.55, 1.0, n.y * 0.5 + 0.5) + uSkyTop * 0.08 * max(n.y, 0.0);
-    // Faces turned from the sun need no shadow look-ups.
-    vec3 lit = base.rgb * ambient;
-    if (ndl > 0.0) lit += base.rgb * uSunColor * ndl * sunVisible(n);
+    float sun = ndl;
+#if SHADOWED
+    sun *= sunVisible(ndl);
+#endif
+    vec3 lit = base.rgb * (ambient + uSunColor * sun);
     float d = length(vWorld - uEye);
     float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);
@@ -162,9 +179,12 @@ Renderer::~Renderer() {
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
         if (m.ebo) glDeleteBuffers(1, &m.ebo);
     };
-    drop(box_), drop(plane_), drop(cylinder_), drop(sphere_);
+    drop(box_), drop(plane_);
+    for (int i = 0; i < kDetailLevels; ++i) drop(cylinders_[i]), drop(spheres_[i]);
     for (auto& [k, m] : capsules_) drop(m);
-    for (GLuint p : {litProgram_, shadowProgram_, skyProgram_})
+    for (const LitProgram& l : lit_)
+        if (l.program) glDeleteProgram(l.program);
+    for (GLuint p : {shadowProgram_, skyProgram_})
         if (p) glDeleteProgram(p);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -195,8 +215,17 @@ Renderer::GpuMesh Renderer::upload(const MeshData& m) {
 }
 
 bool Renderer::init(std::string& error) {
-    litProgram_ = gl::linkProgram(kLitVs, kLitFs, "shader", error);
-    if (!litProgram_) return false;
+    for (int v = 0; v < 4; ++v) {
+        const std::string head = std::string("#version 330 core\n#define TEXTURED ") + ((v & kTextured) ? "1" : "0") +
+                                 "\n#define SHADOWED " + ((v & kShadowed) ? "1" : "0") + "\n";
+        LitProgram& l = lit_[v];
+        l.program = gl::linkProgram((head + kLitVs).c_str(), (head + kLitFs).c_str(), "shader", error);
+        if (!l.program) return false;
+        l.model = loc(l.program, "uModel");
+        l.normalMat = loc(l.program, "uNormalMat");
+        l.color = loc(l.program, "uColor");
+        l.uv = loc(l.program, "uUv");
+    }
     shadowProgram_ = gl::linkProgram(kShadowVs, kShadowFs, "shader", error);
     if (!shadowProgram_) return false;
     skyProgram_ = gl::linkProgram(kSkyVs, kSkyFs, "shader", error);
@@ -206,8 +235,13 @@ bool Renderer::init(std::string& error) {
 
     box_ = upload(makeBox());
     plane_ = upload(makePlane());
-    cylinder_ = upload(makeCylinder(32));
-    sphere_ = upload(makeSphere(16, 32));
+    // The software rasteriser pays for every triangle, however small: a tree across the street
+    // needs no thousand facets.
+    constexpr int kSegments[kDetailLevels] = {32, 16, 8};
+    for (int i = 0; i < kDetailLevels; ++i) {
+        cylinders_[i] = upload(makeCylinder(kSegments[i]));
+        spheres_[i] = upload(makeSphere(kSegments[i] / 2, kSegments[i]));
+    }
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -235,12 +269,18 @@ bool Renderer::init(std::string& error) {
     return true;
 }
 
-const Renderer::GpuMesh& Renderer::meshFor(const MeshRenderer& r, glm::mat4& model) {
+int Renderer::detailFor(float across) {
+    // A facet of a 32-sided outline is a tenth of its width: at 160 pixels that is 16, and the
+    // coarser levels keep about the same on smaller shapes.
+    return across >= 160.f ? 0 : across >= 48.f ? 1 : 2;
+}
+
+const Renderer::GpuMesh& Renderer::meshFor(const MeshRenderer& r, glm::mat4& model, int detail) {
     switch (r.shape) {
     case MeshShape::Box: return box_;
     case MeshShape::Plane: return plane_;
-    case MeshShape::Cylinder: return cylinder_;
-    case MeshShape::Sphere: return sphere_;
+    case MeshShape::Cylinder: return cylinders_[detail];
+    case MeshShape::Sphere: return spheres_[detail];
     case MeshShape::Capsule: {
         const float aspect = capsuleAspect(r.size);
         const int key = int(std::lround(aspect / kCapsuleAspectStep));
@@ -254,7 +294,7 @@ const Renderer::GpuMesh& Renderer::meshFor(const MeshRenderer& r, glm::mat4& mod
     return box_;
 }
 
-void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj) {
+void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj, float pixelsPerMetre) {
     items_.clear();
     opaque_.clear();
     clear_.clear();
@@ -265,12 +305,18 @@ void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj) {
         Item it;
         it.renderer = &r;
         it.model = smoother_ ? smoother_->drawn(r, r.shapeToWorld()) : r.shapeToWorld();
-        it.mesh = &meshFor(r, it.model);
         // The unit shape spans half a metre each way along its three scaled axes.
         it.centre = glm::vec3(it.model[3]);
-        it.radius = 0.5f * (glm::length(glm::vec3(it.model[0])) + glm::length(glm::vec3(it.model[1])) +
-                            glm::length(glm::vec3(it.model[2])));
+        const float sx = glm::length(glm::vec3(it.model[0])), sy = glm::length(glm::vec3(it.model[1])),
+                    sz = glm::length(glm::vec3(it.model[2]));
+        it.radius = 0.5f * (sx + sy + sz);
         it.distance = glm::distance(it.centre, cv.eye);
+        // Round shapes turn about their y axis: their outline is as fine as they are wide.
+        const float width = std::max(sx, sz);
+        const float onScreen = width * pixelsPerMetre / std::max(it.distance - it.radius, 0.1f);
+        glm::mat4 shadowModel = it.model;
+        it.shadowMesh = &meshFor(r, shadowModel, detailFor(width / kShadowTexel));
+        it.mesh = &meshFor(r, it.model, detailFor(onScreen));
         it.inView = sphereVisible(planes, it.centre, it.radius);
         items_.push_back(it);
     }
@@ -296,13 +342,14 @@ void Renderer::drawShadows(const glm::mat4& lightViewProj) {
     // Casters anywhere in the light's box, seen or not: a wall behind the camera still shades
     // the road in front of it.
     const std::array<glm::vec4, 6> planes = frustumPlanes(lightViewProj);
-    for (const Item& it : items_) {
+    for (Item& it : items_) {
+        it.inShadowBox = sphereVisible(planes, it.centre, it.radius);
         const MeshRenderer& r = *it.renderer;
-        if (!r.castShadows || r.drawColor().a < 0.5f || !sphereVisible(planes, it.centre, it.radius)) continue;
+        if (!r.castShadows || r.drawColor().a < 0.5f || !it.inShadowBox) continue;
         const glm::mat4 mvp = lightViewProj * it.model;
         glUniformMatrix4fv(uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(it.shadowMesh->vao);
+        glDrawElements(GL_TRIANGLES, it.shadowMesh->count, GL_UNSIGNED_INT, nullptr);
         ++stats_.shadowCasters;
         ++stats_.drawCalls;
     }
@@ -339,7 +386,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     const glm::vec3 toSun = -sunDir;
     const glm::vec3 sunColor = glm::vec3(sun.color) * sun.intensity;
 
-    gather(cv, viewProj);
+    gather(cv, viewProj, cv.projection[1][1] * 0.5f * float(pixels.y));
 
     // Shadows cover a square around the part of the world in front of the camera; its centre
     // snaps to whole shadow-map texels so edges do not crawl as the camera moves.
@@ -350,7 +397,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
         const glm::vec3 up = std::abs(sunDir.y) > 0.99f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
         glm::mat4 lightView = glm::lookAt(glm::vec3(0.f), sunDir, up);
         glm::vec3 c = glm::vec3(lightView * glm::vec4(focus, 1.f));
-        const float texel = 2.f * kShadowRadius / float(kShadowMapSize);
+        const float texel = kShadowTexel;
         c.x = std::floor(c.x / texel) * texel;
         c.y = std::floor(c.y / texel) * texel;
         const float depthRange = 250.f;
@@ -377,42 +424,46 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);  // planes and open shapes show both faces
-    glUseProgram(litProgram_);
-    set(litProgram_, "uViewProj", viewProj);
-    set(litProgram_, "uLightViewProj", lightViewProj);
-    set(litProgram_, "uToSun", toSun);
-    set(litProgram_, "uSunColor", sunColor);
-    set(litProgram_, "uAmbient", glm::vec3(sun.ambient));
-    set(litProgram_, "uSkyTop", glm::vec3(env.skyTop));
-    set(litProgram_, "uEye", cv.eye);
-    set(litProgram_, "uFogColor", glm::vec3(env.fogColor));
-    set(litProgram_, "uFog", glm::vec2(env.fogStart, env.fogEnd));
-    set(litProgram_, "uShadows", shadows ? 1 : 0);
-    set(litProgram_, "uTexel", 1.f / float(kShadowMapSize));
-    set(litProgram_, "uTex", 0);
-    set(litProgram_, "uShadow", 1);
+    for (const LitProgram& l : lit_) {
+        glUseProgram(l.program);
+        set(l.program, "uViewProj", viewProj);
+        set(l.program, "uLightViewProj", lightViewProj);
+        set(l.program, "uToSun", toSun);
+        set(l.program, "uSunColor", sunColor);
+        set(l.program, "uAmbient", glm::vec3(sun.ambient));
+        set(l.program, "uSkyTop", glm::vec3(env.skyTop));
+        set(l.program, "uEye", cv.eye);
+        set(l.program, "uFogColor", glm::vec3(env.fogColor));
+        set(l.program, "uFog", glm::vec2(env.fogStart, env.fogEnd));
+        set(l.program, "uTexel", 1.f / float(kShadowMapSize));
+        set(l.program, "uTex", 0);
+        set(l.program, "uShadow", 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
 
-    // Looked up once a frame: the per-shape uniforms change for every draw.
-    const GLint uModel = loc(litProgram_, "uModel"), uNormalMat = loc(litProgram_, "uNormalMat"),
-                uColor = loc(litProgram_, "uColor"), uHasTex = loc(litProgram_, "uHasTex"),
-                uUv = loc(litProgram_, "uUv");
     GLuint boundTex = ~0u, boundVao = 0;
+    const LitProgram* bound = nullptr;
     auto draw = [&](const Item& it) {
         const MeshRenderer& r = *it.renderer;
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-        glUniformMatrix3fv(uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        const glm::vec4 color = r.drawColor();
-        glUniform4fv(uColor, 1, glm::value_ptr(color));
-        glUniform4f(uUv, r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y);
         const GLuint tex = pictures_.get(r.texture).texture;
-        if (tex != boundTex) {
-            glUniform1i(uHasTex, tex ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, tex);
-            boundTex = tex;
+        const LitProgram& l = lit_[(tex ? kTextured : 0) | (shadows && it.inShadowBox ? kShadowed : 0)];
+        if (&l != bound) {
+            glUseProgram(l.program);
+            bound = &l;
+        }
+        glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it.model));
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
+        glUniformMatrix3fv(l.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        const glm::vec4 color = r.drawColor();
+        glUniform4fv(l.color, 1, glm::value_ptr(color));
+        if (tex) {
+            glUniform4f(l.uv, r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y);
+            if (tex != boundTex) {
+                glBindTexture(GL_TEXTURE_2D, tex);
+                boundTex = tex;
+            }
         }
         if (it.mesh->vao != boundVao) {
             glBindVertexArray(it.mesh->vao);
@@ -442,7 +493,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     glDepthFunc(GL_LESS);
 
     if (!clear_.empty()) {
-        glUseProgram(litProgram_);
+        bound = nullptr;
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         for (const Item* it : clear_) draw(*it);

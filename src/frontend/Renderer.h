@@ -52,6 +52,7 @@ public:
 
     static constexpr int kShadowMapSize = 1024;
     static constexpr float kShadowRadius = 45.f;  // metres around the view covered by shadows
+    static constexpr float kShadowTexel = 2.f * kShadowRadius / float(kShadowMapSize);  // metres
 
 private:
     struct GpuMesh {
@@ -62,26 +63,41 @@ private:
     struct Item {
         const MeshRenderer* renderer = nullptr;
         const GpuMesh* mesh = nullptr;
+        const GpuMesh* shadowMesh = nullptr;  // as finely divided as the shadow map can show
         glm::mat4 model{1.f};
         glm::vec3 centre{0.f};
         float radius = 0.f;
         float distance = 0.f;  // from the eye
         bool inView = false;
+        bool inShadowBox = false;  // within the shadow map's reach: shaded with its look-ups
     };
+    // A variant of the lit shader with the locations of its per-shape uniforms.
+    struct LitProgram {
+        GLuint program = 0;
+        GLint model = -1, normalMat = -1, color = -1, uv = -1;
+    };
+    static constexpr int kTextured = 1, kShadowed = 2;
     GpuMesh upload(const MeshData& m);
-    // The mesh of a shape; `model` (its world matrix) gains the capsule's own scaling.
-    const GpuMesh& meshFor(const MeshRenderer& r, glm::mat4& model);
+    // Round shapes come in levels of detail, finest first; a shape `across` pixels (or shadow-map
+    // texels) wide gets the coarsest one whose facets stay too small to see.
+    static constexpr int kDetailLevels = 3;
+    static int detailFor(float across);
+    // The mesh of a shape at a level of detail; `model` (its world matrix) gains the capsule's
+    // own scaling.
+    const GpuMesh& meshFor(const MeshRenderer& r, glm::mat4& model, int detail);
     // The frame's shapes from the registry: culled to the view, opaque near to far, see-through
-    // far to near.
-    void gather(const CameraView& cv, const glm::mat4& viewProj);
+    // far to near. `pixelsPerMetre` is a metre's width on screen one metre from the eye.
+    void gather(const CameraView& cv, const glm::mat4& viewProj, float pixelsPerMetre);
     void drawShadows(const glm::mat4& lightViewProj);
 
     Engine& engine_;
     PictureCache& pictures_;
-    GLuint litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
+    LitProgram lit_[4];  // by kTextured | kShadowed
+    GLuint shadowProgram_ = 0, skyProgram_ = 0;
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    GpuMesh box_, plane_, cylinder_, sphere_;
+    GpuMesh box_, plane_;
+    GpuMesh cylinders_[kDetailLevels], spheres_[kDetailLevels];
     std::map<int, GpuMesh> capsules_;  // by height / diameter in kCapsuleAspectStep steps
     EffectsRenderer effects_;  // water and particles, after the shapes
     Stats stats_;
