@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The windowed game's resident memory over a scripted drive, drawn offscreen (no display needed):
 #   scripts/memory_drive.sh [BUILD_DIR] [SCENE] [MINUTES]     (default build 4 10)
+# SCENE is a build index of the test plan (tests/scenarios/test_plan.json; PLAN=FILE for another).
 # Skips the level's intro, starts the engine and drives (accelerate, brake, steer) for MINUTES of
 # game time, printing the resident set every 10 s of wall time and a summary at the end. Set
 # LP_NUM_THREADS, taskset and the like outside, as for bench_render.
@@ -34,7 +35,7 @@ script=$work/drive.script
   done
 } >"$script"
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
-"$build/coachline" --scene "$scene" --script "$script" --fresh-store --store "$work/p.db" --analytics - --quiet \
+"$build/coachline" --scene "$scene" --plan "${PLAN:-tests/scenarios/test_plan.json}" --script "$script" --fresh-store --store "$work/p.db" --analytics - --quiet \
   >"$work/out.txt" 2>&1 &
 pid=$!
 rss() { awk '/^VmRSS/ {print int($2 / 1024)}' "/proc/$pid/status" 2>/dev/null || true; }

@@ -27,12 +27,14 @@ const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;  // batched shapes carry their colour; others leave it white
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+flat out vec4 vColor;
 #if TEXTURED
 out vec2 vUv;
 #endif
@@ -43,6 +45,7 @@ void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
+    vColor = aColor;
 #if TEXTURED
     vUv = aUv;
 #endif
@@ -56,6 +59,7 @@ void main() {
 const char* kLitFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+flat in vec4 vColor;
 #if TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
@@ -92,7 +96,7 @@ float sunVisible(float ndl) {
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 base = uColor;
+    vec4 base = uColor * vColor;
 #if TEXTURED
     base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y) * uUv.xy + uUv.zw);
 #endif
@@ -182,6 +186,7 @@ Renderer::~Renderer() {
     drop(box_), drop(plane_);
     for (int i = 0; i < kDetailLevels; ++i) drop(cylinders_[i]), drop(spheres_[i]);
     for (auto& [k, m] : capsules_) drop(m);
+    for (auto& [k, b] : gpuBatches_) drop(b.mesh);
     for (const LitProgram& l : lit_)
         if (l.program) glDeleteProgram(l.program);
     for (GLuint p : {shadowProgram_, skyProgram_})
@@ -233,8 +238,10 @@ bool Renderer::init(std::string& error) {
     if (!effects_.init(error)) return false;
     glGenVertexArrays(1, &emptyVao_);
 
-    box_ = upload(makeBox());
-    plane_ = upload(makePlane());
+    boxData_ = makeBox();
+    planeData_ = makePlane();
+    box_ = upload(boxData_);
+    plane_ = upload(planeData_);
     // The software rasteriser pays for every triangle, however small: a tree across the street
     // needs no thousand facets.
     constexpr int kSegments[kDetailLevels] = {32, 16, 8};
@@ -242,6 +249,8 @@ bool Renderer::init(std::string& error) {
         cylinders_[i] = upload(makeCylinder(kSegments[i]));
         spheres_[i] = upload(makeSphere(kSegments[i] / 2, kSegments[i]));
     }
+    // Merged posts and trunks keep the middle level wherever they stand.
+    cylinderData_ = makeCylinder(kSegments[1]);
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -296,15 +305,19 @@ const Renderer::GpuMesh& Renderer::meshFor(const MeshRenderer& r, glm::mat4& mod
 
 void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj, float pixelsPerMetre) {
     items_.clear();
+    shapes_.clear();
     opaque_.clear();
     clear_.clear();
-    const std::array<glm::vec4, 6> planes = frustumPlanes(viewProj);
     for (const Ref<MeshRenderer>& ref : RenderRegistry::of(engine_).meshes.live()) {
         const MeshRenderer& r = *ref;
-        if (r.drawColor().a <= 0.f) continue;
         Item it;
-        it.renderer = &r;
-        it.model = smoother_ ? smoother_->drawn(r, r.shapeToWorld()) : r.shapeToWorld();
+        it.color = r.drawColor();
+        if (it.color.a <= 0.f) continue;
+        const glm::mat4 world = r.shapeToWorld();
+        it.model = smoother_ ? smoother_->drawn(r, world) : world;
+        it.texture = pictures_.get(r.texture).texture;
+        if (it.texture) it.uv = {r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y};
+        it.castShadows = r.castShadows;
         // The unit shape spans half a metre each way along its three scaled axes.
         it.centre = glm::vec3(it.model[3]);
         const float sx = glm::length(glm::vec3(it.model[0])), sy = glm::length(glm::vec3(it.model[1])),
@@ -317,18 +330,87 @@ void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj, float pix
         glm::mat4 shadowModel = it.model;
         it.shadowMesh = &meshFor(r, shadowModel, detailFor(width / kShadowTexel));
         it.mesh = &meshFor(r, it.model, detailFor(onScreen));
-        it.inView = sphereVisible(planes, it.centre, it.radius);
+        const MeshData* data = r.shape == MeshShape::Box        ? &boxData_
+                               : r.shape == MeshShape::Plane    ? &planeData_
+                               : r.shape == MeshShape::Cylinder ? &cylinderData_
+                                                                : nullptr;  // spheres keep their detail levels
+        // Still shapes are told by where they are, not where they are drawn: the blend between two
+        // equal poses is not bit-exact.
+        shapes_.push_back({&r, data, world, it.color, it.texture, it.uv, it.castShadows});
         items_.push_back(it);
     }
     stats_.candidates = int(items_.size());
-    for (const Item& it : items_) {
-        if (!it.inView) continue;
-        (it.renderer->drawColor().a < 1.f ? clear_ : opaque_).push_back(&it);
+    batches_.update(shapes_);
+    for (std::size_t i = 0; i < items_.size(); ++i) items_[i].merged = batches_.merged(i);
+    syncBatches(cv.eye);
+
+    const std::array<glm::vec4, 6> planes = frustumPlanes(viewProj);
+    for (Item& it : items_) {
+        if (it.merged) continue;
+        it.inView = sphereVisible(planes, it.centre, it.radius);
+        if (it.inView) (it.color.a < 1.f ? clear_ : opaque_).push_back(&it);
     }
     // Opaque near to far: the software rasteriser tests depth before shading, so what is hidden
     // behind a nearer shape costs almost nothing. See-through far to near, to blend correctly.
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) { return a->distance < b->distance; });
     std::stable_sort(clear_.begin(), clear_.end(), [](const Item* a, const Item* b) { return a->distance > b->distance; });
+}
+
+void Renderer::syncBatches(glm::vec3 eye) {
+    const auto& batches = batches_.batches();
+    std::erase_if(gpuBatches_, [&](auto& kv) {
+        const bool gone = std::none_of(batches.begin(), batches.end(), [&](const auto& b) { return &b.second == kv.first; });
+        if (gone) {
+            glDeleteVertexArrays(1, &kv.second.mesh.vao);
+            glDeleteBuffers(1, &kv.second.mesh.vbo);
+            glDeleteBuffers(1, &kv.second.mesh.ebo);
+        }
+        return gone;
+    });
+    for (const auto& [key, b] : batches) {
+        GpuBatch& g = gpuBatches_[&b];
+        if (g.version != b.version) {
+            if (!g.mesh.vao) {
+                glGenVertexArrays(1, &g.mesh.vao);
+                glGenBuffers(1, &g.mesh.vbo);
+                glGenBuffers(1, &g.mesh.ebo);
+                glBindVertexArray(g.mesh.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.mesh.vbo);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.mesh.ebo);
+                using V = StaticBatches::Vertex;
+                const auto stride = GLsizei(sizeof(V));
+                glEnableVertexAttribArray(0);
+                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, position)));
+                glEnableVertexAttribArray(1);
+                glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, normal)));
+                glEnableVertexAttribArray(2);
+                glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, uv)));
+                glEnableVertexAttribArray(3);
+                glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(V, color)));
+            } else {
+                glBindVertexArray(g.mesh.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.mesh.vbo);
+            }
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(StaticBatches::Vertex)), b.vertices.data(),
+                         GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(b.indices.size() * sizeof(std::uint32_t)), b.indices.data(),
+                         GL_STATIC_DRAW);
+            glBindVertexArray(0);
+            g.mesh.count = GLsizei(b.indices.size());
+            g.version = b.version;
+        }
+        Item it;
+        it.mesh = it.shadowMesh = &g.mesh;
+        it.texture = b.texture;
+        it.castShadows = b.castShadows;
+        it.shapes = b.shapes;
+        it.centre = b.centre;
+        it.radius = b.radius;
+        // Near to far by the nearest part: the batch round the camera goes first.
+        const float d = glm::distance(b.centre, eye);
+        it.distance = std::max(d - b.radius, 0.f) + d * 1e-3f;
+        items_.push_back(it);
+    }
 }
 
 void Renderer::drawShadows(const glm::mat4& lightViewProj) {
@@ -343,9 +425,9 @@ void Renderer::drawShadows(const glm::mat4& lightViewProj) {
     // the road in front of it.
     const std::array<glm::vec4, 6> planes = frustumPlanes(lightViewProj);
     for (Item& it : items_) {
+        if (it.merged) continue;
         it.inShadowBox = sphereVisible(planes, it.centre, it.radius);
-        const MeshRenderer& r = *it.renderer;
-        if (!r.castShadows || r.drawColor().a < 0.5f || !it.inShadowBox) continue;
+        if (!it.castShadows || it.color.a < 0.5f || !it.inShadowBox) continue;
         const glm::mat4 mvp = lightViewProj * it.model;
         glUniformMatrix4fv(uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
         glBindVertexArray(it.shadowMesh->vao);
@@ -442,12 +524,12 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
+    glVertexAttrib4f(3, 1.f, 1.f, 1.f, 1.f);  // the colour of shapes drawn on their own is uColor
 
     GLuint boundTex = ~0u, boundVao = 0;
     const LitProgram* bound = nullptr;
     auto draw = [&](const Item& it) {
-        const MeshRenderer& r = *it.renderer;
-        const GLuint tex = pictures_.get(r.texture).texture;
+        const GLuint tex = it.texture;
         const LitProgram& l = lit_[(tex ? kTextured : 0) | (shadows && it.inShadowBox ? kShadowed : 0)];
         if (&l != bound) {
             glUseProgram(l.program);
@@ -456,10 +538,9 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
         glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it.model));
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
         glUniformMatrix3fv(l.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        const glm::vec4 color = r.drawColor();
-        glUniform4fv(l.color, 1, glm::value_ptr(color));
+        glUniform4fv(l.color, 1, glm::value_ptr(it.color));
         if (tex) {
-            glUniform4f(l.uv, r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y);
+            glUniform4fv(l.uv, 1, glm::value_ptr(it.uv));
             if (tex != boundTex) {
                 glBindTexture(GL_TEXTURE_2D, tex);
                 boundTex = tex;
@@ -470,7 +551,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
             boundVao = it.mesh->vao;
         }
         glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawn;
+        stats_.drawn += it.shapes;
         ++stats_.drawCalls;
     };
     for (const Item* it : opaque_) draw(*it);

@@ -10,6 +10,7 @@
 #include "frontend/GlHeaders.h"
 #include "frontend/MeshBuilder.h"
 #include "frontend/PictureCache.h"
+#include "frontend/StaticBatches.h"
 
 namespace cl {
 
@@ -59,12 +60,18 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
     };
-    // One shape to draw this frame, with its world bounds for culling.
+    // One shape, or one batch of still shapes, to draw this frame, with its world bounds for
+    // culling.
     struct Item {
-        const MeshRenderer* renderer = nullptr;
         const GpuMesh* mesh = nullptr;
         const GpuMesh* shadowMesh = nullptr;  // as finely divided as the shadow map can show
         glm::mat4 model{1.f};
+        glm::vec4 color{1.f};
+        GLuint texture = 0;
+        glm::vec4 uv{1.f, 1.f, 0.f, 0.f};  // repeats and offset
+        bool castShadows = true;
+        bool merged = false;  // drawn by its batch
+        int shapes = 1;
         glm::vec3 centre{0.f};
         float radius = 0.f;
         float distance = 0.f;  // from the eye
@@ -78,6 +85,8 @@ private:
     };
     static constexpr int kTextured = 1, kShadowed = 2;
     GpuMesh upload(const MeshData& m);
+    // Uploads the batches that changed since the last frame and adds the batches to the items.
+    void syncBatches(glm::vec3 eye);
     // Round shapes come in levels of detail, finest first; a shape `across` pixels (or shadow-map
     // texels) wide gets the coarsest one whose facets stay too small to see.
     static constexpr int kDetailLevels = 3;
@@ -97,11 +106,19 @@ private:
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GpuMesh box_, plane_;
+    MeshData boxData_, planeData_, cylinderData_;  // what batches are made of
     GpuMesh cylinders_[kDetailLevels], spheres_[kDetailLevels];
     std::map<int, GpuMesh> capsules_;  // by height / diameter in kCapsuleAspectStep steps
     EffectsRenderer effects_;  // water and particles, after the shapes
     Stats stats_;
     const MotionSmoother* smoother_ = nullptr;
+    StaticBatches batches_;
+    struct GpuBatch {
+        GpuMesh mesh;
+        std::uint64_t version = 0;
+    };
+    std::map<const void*, GpuBatch> gpuBatches_;  // by the batch it holds
+    std::vector<StaticBatches::Shape> shapes_;
     std::vector<Item> items_;  // kept between frames: no allocation once the scene is seen
     std::vector<const Item*> opaque_, clear_;
 };
