@@ -24,6 +24,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/ui/Canvas.h"
 #include "props/screns.h"
+#include "frontend/StaticBatches.h"
 
 namespace cl {
 namespace {
@@ -433,6 +434,42 @@ TEST(WindowPhoto, PhotosPastTheSecondUnfinishedOneAreRefused) {
     EXPECT_TRUE(std::filesystem::exists(folder + "/coachline-0001.png"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/coachline-0002.png"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/coachline-0003.png"));
+}
+
+// The town's still shapes are merged into batches once they have stood still a while: the
+// picture must not change by it, and a merged shape that changes must show its change at once.
+TEST(WindowPicture, MergingStillShapesKeepsThePictureAndShowsChangesAtOnce) {
+    Window w("2");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
+    auto drawOnly = [&](int n) {  // the game stands still: only the drawing goes on
+        for (int i = 0; i < n; ++i) w.app().scriptedFrame([] {});
+    };
+    drawOnly(1);
+    const FramePixels alone = w.app().capture();
+    const Renderer::Stats aloneStats = w.app().renderStats();
+    drawOnly(StaticBatches::kStillFrames + 1);
+    const FramePixels merged = w.app().capture();
+    const Renderer::Stats mergedStats = w.app().renderStats();
+    EXPECT_LT(mergedStats.drawCalls * 2, aloneStats.drawCalls) << "the still town was not merged";
+    EXPECT_EQ(mergedStats.candidates, aloneStats.candidates);
+    EXPECT_LT(meanDifference(alone, merged, {{0, 0}, kSize}), 0.5f) << "merging changed the picture";
+
+    // Everything turns red: the batches must give way the same frame, or grey road would stay.
+    for (MeshRenderer* r : w.engine().FindObjectsOfType<MeshRenderer>()) {
+        r->material.reset();
+        r->color = {1.f, 0.f, 0.f, 1.f};
+    }
+    drawOnly(1);
+    const FramePixels red = w.app().capture();
+    int n = 0, reddish = 0;
+    for (int y = red.size.y * 2 / 3; y < red.size.y; ++y)
+        for (int x = 0; x < red.size.x; ++x, ++n) {
+            const unsigned char* p = red.at(x, y);
+            reddish += std::max(p[1], p[2]) < 12 ? 1 : 0;
+        }
+    EXPECT_GT(float(reddish) / float(n), 0.9f) << "shapes merged before the change were drawn as they were";
 }
 
 } // namespace
