@@ -92,6 +92,7 @@ private:
 struct FrontendApp::Impl {
     Impl(Engine& engine, FrontendOptions opts) : e(engine), o(std::move(opts)), clock(o.firstFrameUs) {}
     ~Impl() {
+        if (lastFrame) glDeleteSync(lastFrame);
         if (pad) SDL_GameControllerClose(pad);
         if (accel) SDL_SensorClose(accel);
     }
@@ -135,6 +136,9 @@ struct FrontendApp::Impl {
     ScreenshotWriter shots;
     std::vector<std::string> glFaults;
     std::int64_t framesDrawn = 0;
+    // The software rasteriser queues whole frames while its threads fall behind, each holding
+    // its binned scene: at most one frame is left in flight, or memory grows with the backlog.
+    GLsync lastFrame = nullptr;
     bool overlay = false;
     std::int64_t lastFrameStartUs = 0;
     float frameMs = 0.f;  // smoothed, for the overlay
@@ -359,6 +363,11 @@ void FrontendApp::Impl::draw() {
         frameMs = frameMs > 0.f ? frameMs + (ms - frameMs) * 0.1f : ms;  // steady enough to read
     }
     lastFrameStartUs = now;
+    if (lastFrame) {
+        glClientWaitSync(lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+        glDeleteSync(lastFrame);
+        lastFrame = nullptr;
+    }
     const glm::ivec2 px = window.drawableSize();
     targets->update();
     renderer->render(px);
@@ -375,6 +384,7 @@ void FrontendApp::Impl::draw() {
     for (int i = 0; i < hud->CmdListsCount; ++i) hudDrawCalls += hud->CmdLists[i]->CmdBuffer.Size;
     photos->afterFrame(px, hud);
     ++framesDrawn;
+    lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     checkGl();
 }
 
