@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -178,11 +179,6 @@ bool sphereVisible(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r)
 Renderer::Renderer(Engine& e, PictureCache& pictures) : engine_(e), pictures_(pictures), effects_(e) {}
 
 Renderer::~Renderer() {
-    auto drop = [](GpuMesh& m) {
-        if (m.vao) glDeleteVertexArrays(1, &m.vao);
-        if (m.vbo) glDeleteBuffers(1, &m.vbo);
-        if (m.ebo) glDeleteBuffers(1, &m.ebo);
-    };
     drop(box_), drop(plane_);
     for (int i = 0; i < kDetailLevels; ++i) drop(cylinders_[i]), drop(spheres_[i]);
     for (auto& [k, m] : capsules_) drop(m);
@@ -194,6 +190,13 @@ Renderer::~Renderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+}
+
+void Renderer::drop(GpuMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ebo) glDeleteBuffers(1, &m.ebo);
+    m = {};
 }
 
 Renderer::GpuMesh Renderer::upload(const MeshData& m) {
@@ -358,18 +361,21 @@ void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj, float pix
 
 void Renderer::syncBatches(glm::vec3 eye) {
     const auto& batches = batches_.batches();
-    std::erase_if(gpuBatches_, [&](auto& kv) {
-        const bool gone = std::none_of(batches.begin(), batches.end(), [&](const auto& b) { return &b.second == kv.first; });
-        if (gone) {
-            glDeleteVertexArrays(1, &kv.second.mesh.vao);
-            glDeleteBuffers(1, &kv.second.mesh.vbo);
-            glDeleteBuffers(1, &kv.second.mesh.ebo);
+    if (batches_.version() != syncedVersion_) {
+        syncedVersion_ = batches_.version();
+        std::set<const void*> live;
+        for (const auto& [key, b] : batches) live.insert(&b);
+        for (auto it = gpuBatches_.begin(); it != gpuBatches_.end();) {
+            if (live.count(it->first)) {
+                ++it;
+                continue;
+            }
+            drop(it->second.mesh);
+            it = gpuBatches_.erase(it);
         }
-        return gone;
-    });
-    for (const auto& [key, b] : batches) {
-        GpuBatch& g = gpuBatches_[&b];
-        if (g.version != b.version) {
+        for (const auto& [key, b] : batches) {
+            GpuBatch& g = gpuBatches_[&b];
+            if (g.version == b.version) continue;
             if (!g.mesh.vao) {
                 glGenVertexArrays(1, &g.mesh.vao);
                 glGenBuffers(1, &g.mesh.vbo);
@@ -399,6 +405,9 @@ void Renderer::syncBatches(glm::vec3 eye) {
             g.mesh.count = GLsizei(b.indices.size());
             g.version = b.version;
         }
+    }
+    for (const auto& [key, b] : batches) {
+        GpuBatch& g = gpuBatches_.at(&b);
         Item it;
         it.mesh = it.shadowMesh = &g.mesh;
         it.texture = b.texture;

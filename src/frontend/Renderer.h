@@ -85,6 +85,7 @@ private:
     };
     static constexpr int kTextured = 1, kShadowed = 2;
     GpuMesh upload(const MeshData& m);
+    static void drop(GpuMesh& m);
     // Uploads the batches that changed since the last frame and adds the batches to the items.
     void syncBatches(glm::vec3 eye);
     // Round shapes come in levels of detail, finest first; a shape `across` pixels (or shadow-map
@@ -118,6 +119,7 @@ private:
         std::uint64_t version = 0;
     };
     std::map<const void*, GpuBatch> gpuBatches_;  // by the batch it holds
+    std::uint64_t syncedVersion_ = 0;
     std::vector<StaticBatches::Shape> shapes_;
     std::vector<Item> items_;  // kept between frames: no allocation once the scene is seen
     std::vector<const Item*> opaque_, clear_;

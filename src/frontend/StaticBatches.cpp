@@ -56,7 +56,7 @@ void StaticBatches::rebuild(const Key& k) {
     });
     if (ids.empty()) {
         members_.erase(k);
-        batches_.erase(k);
+        if (batches_.erase(k)) ++versions_;
         return;
     }
     Batch& b = batches_[k];

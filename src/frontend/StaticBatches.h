@@ -53,6 +53,8 @@ public:
     // by a batch (and must not be drawn on its own).
     void update(const std::vector<Shape>& shapes);
     bool merged(std::size_t i) const { return merged_[i] != 0; }
+    // Grows whenever any batch changes, appears or goes.
+    std::uint64_t version() const { return versions_; }
     // The batches, in a stable order; empty ones are dropped.
     const std::map<std::tuple<std::uint32_t, bool, int, int>, Batch>& batches() const { return batches_; }
 
