@@ -22,7 +22,8 @@ class MotionSmoother;
 // one lit shader (ambient from the sky, the directional sun with a shadow map) and linear
 // distance fog, then a sky gradient with the sun's disc where nothing was drawn, then the
 // see-through shapes far to near. Shapes outside the view are skipped; opaque ones go near to far
-// so hidden pixels are rejected before shading. Needs a current GL context for its whole life.
+// so hidden pixels are rejected before shading; shapes standing still are drawn merged
+// (StaticBatches). Needs a current GL context for its whole life.
 //
 // A new kind of drawable gets its own component registered in RenderRegistry and its own pass
 // here, between the opaque shapes and the see-through ones (or after them if it blends).
