@@ -9,7 +9,12 @@ void minimapRotation::bind(Binder<minimapRotation>& b) {
     b.op("player", &minimapRotation::player).op("followPlayerMini", &minimapRotation::followPlayerMini);
 }
 
-void minimapRotation::Start() { Invoke("player", 10.f); }
+// A level may name where the coach will stand, so the minimap shows that spot through the intro
+// instead of wherever the camera was authored; the player is looked for 10 s in as before.
+void minimapRotation::Start() {
+    place();
+    Invoke("player", 10.f);
+}
 
 void minimapRotation::player() {
     playerTransform = engine().FindWithTag("Player");

@@ -134,4 +134,23 @@ TEST(minimapRotation, WaitsTenSecondsThenFollowsGroundPositionAndHeadingFiveTime
     EXPECT_NEAR(std::fmod(cam.transform().eulerAngles().y + 360.f, 360.f), 290.f, 1e-2f);
 }
 
+TEST(minimapRotation, StandsOverAnAuthoredSpawnPointUntilThePlayerIsFound) {
+    Rig r;
+    GameObject& spawn = r.e.createObject("SpawnPoint");
+    spawn.transform().setPositionAndRotation({-30.f, 0.f, 12.f}, yawDegrees(90.f));
+    GameObject& cam = r.e.createObject("MinimapCamera");
+    cam.transform().setPositionAndRotation({0.f, 80.f, 0.f}, quatFromEulerDegrees({90.f, 0.f, 0.f}));
+    auto& mini = cam.AddComponent<minimapRotation>();
+    mini.playerTransform = &spawn;
+    mini.targetTransform = &spawn;
+    r.e.frames(1, 15625);
+    EXPECT_LT(glm::length(cam.transform().position() - glm::vec3(-30.f, 80.f, 12.f)), 1e-4f);
+    EXPECT_NEAR(std::fmod(cam.transform().eulerAngles().y + 360.f, 360.f), 90.f, 1e-2f);
+    GameObject& coach = r.e.createObject("Coach");
+    coach.setTag("Player");
+    coach.transform().setPositionAndRotation({-30.f, 2.f, 40.f}, yawDegrees(90.f));
+    r.e.frames(640, 15625);  // past 10 s: the coach, not the spawn point
+    EXPECT_LT(glm::length(cam.transform().position() - glm::vec3(-30.f, 80.f, 40.f)), 1e-4f);
+}
+
 } // namespace

@@ -444,6 +444,8 @@ def level(name, spawn, intro, timer, objects=(), route=(), targets=(), spawn_yaw
             "instPoint": {"ref": "spawn"}, "DontLoadENV": not load_world}},
         # The camera waits behind the spawn point through the intro, where the coach will stand.
         {"path": "CameraRig", "type": "ChaseCamera", "fields": {"target": {"ref": "spawn"}}},
+        {"path": "MinimapCamera", "type": "minimapRotation",
+         "fields": {"playerTransform": {"ref": "spawn"}, "targetTransform": {"ref": "spawn"}}},
         {"path": "Canvas/HUD/Timer", "type": "Text", "fields": {"text": str(timer)}},
         {"path": "Canvas/Intro/Objective", "type": "Text", "fields": {"text": intro}},
         {"path": "Instructions", "type": "AudioSource", "fields": {"clip": _voice_clip(intro)}},
