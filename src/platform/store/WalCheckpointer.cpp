@@ -45,6 +45,9 @@ WalCheckpointer::~WalCheckpointer() {
 int WalCheckpointer::onCommit(void* self, sqlite3* db, const char* name, int pages) {
     auto* c = static_cast<WalCheckpointer*>(self);
     if (pages >= kOutrunFactor * c->pages_) {
+        // The hook runs after the commit let go of its write lock, so the thread can finish.
+        std::unique_lock<std::mutex> lock(c->mutex_);
+        c->idle_.wait(lock, [c] { return !c->running_; });
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return SQLITE_OK;
     }
@@ -60,10 +63,13 @@ void WalCheckpointer::run() {
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || pending_.load(); });
         if (stop_) return;
+        running_ = true;
         lock.unlock();
         pending_ = false;
         const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         lock.lock();
+        running_ = false;
+        idle_.notify_all();
         // Busy only means another checkpoint is running (the writer's own, or a second copy of
         // the game); the next commit past the limit tries again.
         if (rc != SQLITE_OK && rc != SQLITE_BUSY && !failed_.exchange(true))

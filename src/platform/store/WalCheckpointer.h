@@ -19,7 +19,9 @@ namespace cl {
 // next commit, and a checkpoint takes a few milliseconds of fsync: at a game's frame rate there
 // is time enough, but commits back to back (a headless run) would outrun it and grow the log
 // without end. So a commit that leaves the log at twice `pages` checkpoints there and then, as
-// SQLite would have; the thread has already copied most of it.
+// SQLite would have; the thread has already copied most of it. If the thread is mid-checkpoint
+// then (a slow disk, a busy machine), the commit waits for it first: two checkpoints cannot run
+// at once, and skipping ours would let the log outgrow its bound.
 class WalCheckpointer {
 public:
     // Opens a second connection to `path`; null (with `error` set) if it cannot.
@@ -46,6 +48,8 @@ private:
     std::condition_variable wake_;
     std::atomic<bool> pending_{false};
     bool stop_ = false;
+    bool running_ = false;  // under mutex_: the thread is inside a checkpoint
+    std::condition_variable idle_;
     std::atomic<bool> failed_{false};
     std::string error_;  // under mutex_
     std::thread thread_;
