@@ -31,15 +31,31 @@ struct DispatchKey {
 // before the next run, so a burst of them costs one merge.
 class DispatchList {
 public:
-    void add(Component* c, const DispatchKey& k);
+    // Calls one phase's callback on the run of items from the cursor on that share this
+    // caller, stopping at the first that does not. A caller made for a component's exact type
+    // calls the callback without a virtual call; most of a frame is runs of one type.
+    using Caller = void (*)(DispatchList&);
+    enum Callback : int { kUpdate, kFixedUpdate, kLateUpdate };
+    template <class T, Callback Cb>
+    static void callEach(DispatchList& l);
+
+    // `caller` may be null: the run's own function is called for the item.
+    void add(Component* c, const DispatchKey& k, Caller caller = nullptr);
     void remove(Component* c, const DispatchKey& k);
 
     template <class Fn>
     void run(Fn&& fn) {
         settle();
         running_ = true;
-        for (cursor_ = 0; cursor_ < items_.size(); ++cursor_)
-            if (Component* c = items_[cursor_]) fn(*c);
+        for (cursor_ = 0; cursor_ < items_.size();) {
+            const Item& it = items_[cursor_];
+            if (it.caller) {
+                it.caller(*this);
+            } else {
+                if (it.c) fn(*it.c);
+                ++cursor_;
+            }
+        }
         running_ = false;
     }
 
@@ -47,16 +63,40 @@ public:
 private:
     void settle();
 
-    std::vector<Component*> items_;  // null: a hole
+    struct Item {
+        Component* c;  // null: a hole
+        Caller caller;
+    };
+    std::vector<Item> items_;
     std::vector<DispatchKey> keys_;  // sorted, one per item
     struct Pending {
         DispatchKey key;
-        Component* c;
+        Item item;
     };
     std::vector<Pending> pending_;
     std::size_t holes_ = 0;
     std::size_t cursor_ = 0;
     bool running_ = false;
 };
+
+template <class T, DispatchList::Callback Cb>
+void DispatchList::callEach(DispatchList& l) {
+    constexpr Caller self = &callEach<T, Cb>;
+    // The list is read afresh after each call: a callback may add or remove components. The
+    // cursor stays current for remove() to see which item is being called.
+    for (; l.cursor_ < l.items_.size() && l.items_[l.cursor_].caller == self; ++l.cursor_) {
+        Component* c = l.items_[l.cursor_].c;
+        if (!c) continue;
+        // Qualified calls: the item's type is exactly T, so this is the override a virtual call
+        // would reach.
+        T& t = *static_cast<T*>(c);
+        if constexpr (Cb == kUpdate)
+            t.T::Update();
+        else if constexpr (Cb == kFixedUpdate)
+            t.T::FixedUpdate();
+        else
+            t.T::LateUpdate();
+    }
+}
 
 } // namespace cl

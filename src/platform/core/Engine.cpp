@@ -76,14 +76,19 @@ void Engine::relist(Component& c) {
     const std::uint8_t change = want ^ c.listed_;
     if (!change) return;
     const DispatchKey k = dispatchKey(c);
-    const std::pair<std::uint8_t, DispatchList*> lists[] = {{Component::kStarting, &starting_},
-                                                            {Component::kUpdate, &updating_},
-                                                            {Component::kFixedUpdate, &fixedUpdating_},
-                                                            {Component::kLateUpdate, &lateUpdating_}};
-    for (auto [bit, list] : lists) {
+    struct Listing {
+        std::uint8_t bit;
+        DispatchList* list;
+        int callback;  // -1: none (Start is called by the frame itself)
+    };
+    const Listing lists[] = {{Component::kStarting, &starting_, -1},
+                             {Component::kUpdate, &updating_, DispatchList::kUpdate},
+                             {Component::kFixedUpdate, &fixedUpdating_, DispatchList::kFixedUpdate},
+                             {Component::kLateUpdate, &lateUpdating_, DispatchList::kLateUpdate}};
+    for (auto [bit, list, callback] : lists) {
         if (!(change & bit)) continue;
         if (want & bit)
-            list->add(&c, k);
+            list->add(&c, k, callback >= 0 && c.type_ ? c.type_->callers[callback] : nullptr);
         else
             list->remove(&c, k);
     }

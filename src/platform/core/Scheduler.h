@@ -35,32 +35,44 @@ public:
     void clear() {
         heap_.clear();
         deferred_.clear();
+        slots_.clear();
+        freeSlots_.clear();
     }
 
 private:
-    // What a call does, shared by the re-armed copies of a repeating call.
+    // What a call does. A repeating call keeps its slot from turn to turn.
     struct Work {
         Ref<Component> owner;
         bool owned;
         std::string name;
         std::function<void()> fn;
     };
-    struct Entry {
-        std::int64_t due;
-        Id seq;
+    struct Slot {
+        Id seq = 0;           // of the entry standing for it now
         std::int64_t period;  // 0: once
-        bool cancelled;
+        bool live = false;
+        bool cancelled = false;
         std::shared_ptr<const Work> work;
     };
-    struct Later {
-        bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+    // The queue holds only what orders it, so its nodes are small and plain to move; four
+    // children a node keep it shallow. It is a min-heap on (due, seq).
+    struct Node {
+        std::int64_t due;
+        Id seq;
+        std::uint32_t slot;
+        bool before(const Node& o) const { return due != o.due ? due < o.due : seq < o.seq; }
     };
-    void push(Entry e);
+    void push(const Node& n);
+    Node popFront();
+    std::uint32_t takeSlot();
+    void freeSlot(std::uint32_t slot);
     template <class Fn>
-    void forEachEntry(Fn&& fn);
+    void forEachPending(Fn&& fn);
 
-    std::vector<Entry> heap_;
-    std::vector<Entry> deferred_;  // during runDue: entries that wait for the next call
+    std::vector<Node> heap_;
+    std::vector<Node> deferred_;  // during runDue: entries that wait for the next call
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
     Id nextSeq_ = 1;
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/Codec.h"
 #include "platform/core/Component.h"
+#include "platform/core/DispatchList.h"
 #include "platform/core/Value.h"
 
 namespace cl {
@@ -38,6 +39,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;  // empty for records
     std::function<void*(Component*)> self;
     std::uint8_t phases = 0;  // the per-step callbacks a component type overrides
+    DispatchList::Caller callers[3] = {};  // by DispatchList::Callback, for components of exactly this type
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 
@@ -106,7 +108,12 @@ public:
         info->type = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(new T()); };
         info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
-        if constexpr (std::is_base_of_v<Component, T>) info->phases = phasesOf<T>();
+        if constexpr (std::is_base_of_v<Component, T>) {
+            info->phases = phasesOf<T>();
+            info->callers[DispatchList::kUpdate] = &DispatchList::callEach<T, DispatchList::kUpdate>;
+            info->callers[DispatchList::kFixedUpdate] = &DispatchList::callEach<T, DispatchList::kFixedUpdate>;
+            info->callers[DispatchList::kLateUpdate] = &DispatchList::callEach<T, DispatchList::kLateUpdate>;
+        }
         Binder<T> b(*info);
         T::bind(b);
         byType_[info->type] = info.get();

@@ -21,6 +21,31 @@ public:
     }
 };
 
+// A family of types, to check each component is called through its own type's override.
+class Walker : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::vector<Walker*> wake;  // turned on from this one's Update
+    static void bind(Binder<Walker>&) {}
+    void Update() override { note("walker"); }
+    void LateUpdate() override { note("late walker"); }
+
+protected:
+    void note(const char* what) {
+        journal->push_back(gameObject().name() + " " + what);
+        for (Walker* w : wake) w->setEnabled(true);
+    }
+};
+class Runner : public Walker {
+public:
+    static void bind(Binder<Runner>&) {}
+    void Update() override { note("runner"); }
+};
+class Unlisted : public Walker {  // never registered
+public:
+    void Update() override { note("unlisted"); }
+};
+
 class Dispatch : public test::ProbeScene {
 protected:
     std::vector<std::string> updates() const {
@@ -96,4 +121,50 @@ TEST_F(Dispatch, ComponentsRemovedOrDestroyedDuringAFrameAreNotCalledAgain) {
     std::vector<std::string> want;
     for (int i = 3; i < 50; i += 4) want.push_back("p" + std::to_string(i));
     EXPECT_EQ(updates(), want);
+}
+
+TEST_F(Dispatch, EachComponentRunsItsOwnTypesOverrideInCreationOrder) {
+    e.types().add<Walker>("Walker");
+    e.types().add<Runner>("Runner");
+    auto make = [&](const char* name, auto tag) -> Walker& {
+        Walker& w = e.createObject(name, scene).AddComponent<decltype(tag)>();
+        w.journal = &j;
+        return w;
+    };
+    make("a", Walker{});
+    make("b", Runner{});
+    make("c", Runner{});
+    make("d", Unlisted{});
+    make("e", Walker{});
+    // A copy made by type name runs the same code.
+    GameObject& copy = e.instantiate(make("f", Runner{}).gameObject());
+    copy.setName("g");
+    static_cast<Walker&>(*copy.components().front()).journal = &j;
+    e.frame(16667);
+    EXPECT_EQ(j, (std::vector<std::string>{"a walker", "b runner", "c runner", "d unlisted", "e walker",
+                                           "f runner", "g runner", "a late walker", "b late walker",
+                                           "c late walker", "d late walker", "e late walker", "f late walker",
+                                           "g late walker"}));
+}
+
+TEST_F(Dispatch, OneTypesRunCallsWhatItsCallsTurnOnAheadOfIt) {
+    e.types().add<Walker>("Walker");
+    std::vector<Walker*> ws;
+    for (int i = 0; i < 40; ++i) {
+        Walker& w = e.createObject("w" + std::to_string(i), scene).AddComponent<Walker>();
+        w.journal = &j;
+        ws.push_back(&w);
+    }
+    e.frame(16667);
+    // Most of the list off for a frame, so their places go; then the first turns them all back
+    // on from inside the run.
+    for (int i = 10; i < 40; ++i) ws[size_t(i)]->setEnabled(false);
+    e.frame(16667);
+    ws[0]->wake.assign(ws.begin() + 10, ws.end());
+    j.clear();
+    e.frame(16667);
+    std::vector<std::string> want;
+    for (int i = 0; i < 40; ++i) want.push_back("w" + std::to_string(i) + " walker");
+    for (int i = 0; i < 40; ++i) want.push_back("w" + std::to_string(i) + " late walker");
+    EXPECT_EQ(j, want);
 }
