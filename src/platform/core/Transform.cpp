@@ -17,6 +17,7 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 void Transform::markDirty() {
+    ++stamp_;
     if (dirty_) return;
     dirty_ = true;
     std::vector<GameObject*> stack(owner_.children().begin(), owner_.children().end());
@@ -41,6 +42,7 @@ const Transform::World& Transform::world() const {
         t.dirty_ = false;
         const Transform* p = t.parent();
         if (!p) continue;  // a root's world values are its own
+        ++t.stamp_;
         if (!t.world_) t.world_ = std::make_unique<World>();
         World& w = *t.world_;
         const glm::mat4 m = t.localMatrix();
@@ -58,6 +60,11 @@ const Transform::World& Transform::world() const {
         }
     }
     return *world_;
+}
+
+bool Transform::poseSameSince(std::uint64_t stamp) const {
+    // A root's values change only through markDirty; one below a marked parent is marked too.
+    return stamp == stamp_ && !(dirty_ && owner_.parent());
 }
 
 glm::vec3 Transform::position() const { return owner_.parent() ? world().position : localPosition_; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -76,6 +77,12 @@ public:
     // Its world values, and those of everything below it, are to be recomputed (a parent change).
     void markDirty();
 
+    // A reading that changes whenever the world pose may have changed. poseSameSince(s) is true
+    // when the pose certainly stayed as it was at the reading s; it computes nothing, so a
+    // caller watching many objects that seldom move skips the still ones cheaply.
+    std::uint64_t poseStamp() const { return stamp_; }
+    bool poseSameSince(std::uint64_t stamp) const;
+
 private:
     struct World {
         glm::mat4 matrix{1.f};
@@ -93,6 +100,9 @@ private:
     glm::vec3 localScale_{1.f};
     mutable std::unique_ptr<World> world_;  // made for a transform with a parent, when first read
     mutable bool dirty_ = true;
+    // Counts changes of the local values and recomputations of the cached world values. While
+    // dirty_ is clear, an ancestor's change has not reached this one yet: the count is current.
+    mutable std::uint64_t stamp_ = 0;
 };
 
 } // namespace cl

@@ -37,6 +37,7 @@ struct PhysicsBody {
     std::vector<btCollisionObject*> ignoring;
     glm::vec3 lastPos{0.f};
     glm::quat lastRot{1.f, 0.f, 0.f, 0.f};
+    std::uint64_t poseStamp = ~std::uint64_t(0);  // the pose object's, when lastPos was read
     glm::vec3 preVel{0.f};  // before the step, for the collisions' relative velocity
     float mass = 0.f;
     bool useGravity = true;

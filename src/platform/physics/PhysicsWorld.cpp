@@ -125,6 +125,7 @@ PhysicsWorld::~PhysicsWorld() {
     listeners_.clear();
     for (auto& [key, h] : hosts_) destroyHost(*h);
     hosts_.clear();
+    listHosts();
 }
 
 PhysicsWorld& PhysicsWorld::of(Engine& e) {
@@ -295,12 +296,12 @@ void PhysicsWorld::removeListener(PhysicsStepListener& l) {
 
 void PhysicsWorld::noteSettingChanges() {
     // Settings that need a new Bullet body; they take effect at the next step or query.
-    for (auto& [k, h] : hosts_) {
+    for (PhysicsBody* h : bodyHosts_) {
         Rigidbody* rb = h->rigidbody;
         if (!rb) continue;
         const bool kin = rb->isKinematic;
         if (kin != (h->kind == PhysicsBody::Kind::Kinematic) || rb->mass != h->mass) {
-            changedHosts_.push_back(k);
+            changedHosts_.push_back(h->key);
             dirty_ = true;
         }
     }
@@ -390,8 +391,22 @@ void PhysicsWorld::ensureBuilt() {
         changed = true;
     }
     stale_.clear();
+    if (changed) listHosts();
     if (changed && !ignores_.empty()) ignoresDirty_ = true;
     if (ignoresDirty_) reapplyIgnores();
+}
+
+void PhysicsWorld::listHosts() {
+    hostOrder_.clear();
+    bodyHosts_.clear();
+    triggerHosts_.clear();
+    for (auto& [k, h] : hosts_) {
+        hostOrder_.push_back(h.get());
+        if (h->kind == PhysicsBody::Kind::Trigger)
+            triggerHosts_.push_back(h.get());
+        else if (h->kind != PhysicsBody::Kind::Static)
+            bodyHosts_.push_back(h.get());
+    }
 }
 
 PhysicsBody* PhysicsWorld::buildHost(const StableKey& key, std::vector<Collider*> colliders, Rigidbody* rb) {
@@ -555,9 +570,11 @@ void PhysicsWorld::sync() {
 
 void PhysicsWorld::followTransforms() {
     using Kind = PhysicsBody::Kind;
-    for (auto& [k, hp] : hosts_) {
+    for (PhysicsBody* hp : hostOrder_) {
         PhysicsBody& h = *hp;
         const Transform& t = h.poseObject->transform();
+        // Most of a world is static and still: nothing to compare.
+        if (h.kind == Kind::Static && t.poseSameSince(h.poseStamp)) continue;
         const glm::vec3 pos = t.position();
         const glm::quat rot = t.rotation();
         const bool moved = pos != h.lastPos || rot != h.lastRot;
@@ -603,11 +620,12 @@ void PhysicsWorld::followTransforms() {
         if (h.kind == Kind::Kinematic) h.preVel = toGlm(h.rigid->getLinearVelocity());
         h.lastPos = pos;
         h.lastRot = rot;
+        h.poseStamp = t.poseStamp();
     }
 }
 
 void PhysicsWorld::writeBack() {
-    for (auto& [k, hp] : hosts_) {
+    for (PhysicsBody* hp : bodyHosts_) {
         PhysicsBody& h = *hp;
         if (h.kind != PhysicsBody::Kind::Dynamic || h.playback || !h.rigid->isActive()) continue;
         const btTransform& tr = h.rigid->getWorldTransform();
@@ -630,9 +648,8 @@ void PhysicsWorld::step(float dt) {
     writeBack();
     for (auto& [k, l] : listeners_) l->afterPhysicsStep(*this, dt);
     // Triggers riding on moving bodies follow them before overlaps are judged.
-    for (auto& [k, hp] : hosts_) {
+    for (PhysicsBody* hp : triggerHosts_) {
         PhysicsBody& h = *hp;
-        if (h.kind != PhysicsBody::Kind::Trigger) continue;
         const Transform& t = h.poseObject->transform();
         const glm::vec3 pos = t.position();
         const glm::quat rot = t.rotation();
@@ -657,9 +674,9 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::findTriggerPairs(PairTable<PairKey, TriggerPair>& now) {
-    for (auto& [k, hp] : hosts_) {
+    for (PhysicsBody* hp : triggerHosts_) {
         PhysicsBody& h = *hp;
-        if (h.kind != PhysicsBody::Kind::Trigger || h.colliders.empty()) continue;
+        if (h.colliders.empty()) continue;
         auto* ghost = static_cast<btPairCachingGhostObject*>(h.object.get());
         Collider* trigger = h.colliders.front();
         for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {

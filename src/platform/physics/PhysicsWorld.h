@@ -141,6 +141,7 @@ private:
     void applyPlayback(PhysicsBody& h, bool on);
     void noteSettingChanges();
     void reapplyIgnores();
+    void listHosts();
     void followTransforms();
     void writeBack();
     void findTriggerPairs(PairTable<PairKey, TriggerPair>& now);
@@ -161,6 +162,8 @@ private:
     std::map<StableKey, Collider*> colliders_;
     std::map<StableKey, Rigidbody*> rigidbodies_;
     std::map<StableKey, std::unique_ptr<PhysicsBody>> hosts_;
+    // The same in key order, walked every step: all of them, those of a rigid body, triggers.
+    std::vector<PhysicsBody*> hostOrder_, bodyHosts_, triggerHosts_;
     std::map<StableKey, PhysicsStepListener*> listeners_;
     std::set<std::pair<StableKey, StableKey>> ignores_;
     std::set<StableKey> stale_;  // colliders whose shape must be rebuilt  // collider keys, smaller first

@@ -340,3 +340,46 @@ TEST_F(Physics, ColliderMovedUnderABodyBecomesPartOfIt) {
     steps(1);
     EXPECT_EQ(box.attachedRigidbody(), nullptr) << "and is static geometry again once it leaves";
 }
+
+// A static collider follows a move made by code, whether its own object, a parent or a
+// grandparent moved, and whether something else read the new pose before the physics did.
+TEST_F(Physics, StaticColliderFollowsMovesOfItselfOrAnyAncestor) {
+    struct Case {
+        const char* name;
+        int depth;   // objects above the collider's
+        int moved;   // 0: the collider's object, 1: its parent, 2: the grandparent
+        bool readFirst;
+    };
+    const Case cases[] = {
+        {"root itself", 0, 0, false},   {"root itself, read first", 0, 0, true},
+        {"child itself", 1, 0, false},  {"parent", 1, 1, false},
+        {"parent, read first", 1, 1, true}, {"grandparent", 2, 2, false},
+        {"grandparent, read first", 2, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine eng;
+        eng.log().setEcho(false);
+        registerPhysicsTypes(eng.types());
+        Scene& s = eng.adoptScene(std::make_unique<Scene>("test", 2, ""), true);
+        std::vector<GameObject*> chain;
+        for (int i = 0; i <= c.depth; ++i)
+            chain.push_back(&eng.createObject("link" + std::to_string(i), &s, chain.empty() ? nullptr : chain.back()));
+        GameObject& box = *chain.back();
+        box.AddComponent<BoxCollider>().size = {1.f, 1.f, 1.f};
+        GameObject& mover = *chain[size_t(c.depth - c.moved)];
+        auto hitsAt = [&](float x) {
+            RaycastHit hit;
+            return PhysicsWorld::of(eng).Raycast({x, 5.f, 0.f}, {0.f, -1.f, 0.f}, 10.f, hit);
+        };
+        eng.frame(Time::kFixedStepUs);
+        ASSERT_TRUE(hitsAt(0.f));
+        for (float x : {10.f, -4.f}) {  // twice: the second move comes after one was seen
+            mover.transform().setPosition(mover.transform().position() + glm::vec3(x - box.transform().position().x, 0.f, 0.f));
+            if (c.readFirst) (void)box.transform().position();
+            eng.frame(Time::kFixedStepUs);
+            EXPECT_TRUE(hitsAt(x)) << "at " << x;
+            EXPECT_FALSE(hitsAt(x == 10.f ? 0.f : 10.f)) << "left behind at the old place";
+        }
+    }
+}
