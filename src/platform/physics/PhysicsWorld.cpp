@@ -115,6 +115,9 @@ PhysicsWorld::PhysicsWorld(Engine& e) : engine_(e) {
     ghostCallback_ = std::make_unique<btGhostPairCallback>();
     broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostCallback_.get());
     world_->setGravity(btVector3(0.f, -9.81f, 0.f));
+    // Bullet refreshes the bounds of moving bodies only; followTransforms refreshes those of
+    // objects moved by code. A town's thousands of still colliders cost nothing per step.
+    world_->setForceUpdateAllAabbs(false);
     // Process-wide hooks, but stateless: each shape leads back to its own world.
     gCompoundCompoundChildShapePairCallback = childShapesCollide;
     gCompoundChildShapePairCallback = childShapesCollide;
