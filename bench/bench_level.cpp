@@ -1,7 +1,8 @@
-// A whole headless frame of the level test scene with the coach driving on the road. The coach
-// is put back at its start every few seconds and the level's clock refilled (outside the
-// timing), so every measured frame has it on the ground under power: not off the end of the
-// level and falling, nor stopped by the level's time running out.
+// A whole headless frame of the level test scene with the coach driving on the road, and the
+// real-time factor that makes (counter "rtf"). The coach is put back at its start every few
+// seconds and the level's clock refilled (outside the timing), so every measured frame has it
+// on the ground under power: not off the end of the level and falling, nor stopped by the
+// level's time running out.
 #include <benchmark/benchmark.h>
 
 #include "app/runner/Session.h"
@@ -76,6 +77,8 @@ static void BM_LevelTestFrame(benchmark::State& state) {
     if (!sampled) return;
     state.counters["on_ground"] = double(grounded) / sampled;
     state.counters["mean_kmh"] = speed / sampled;
+    // Game seconds per second of the machine's time: how far faster than real time it runs.
+    state.counters["rtf"] = benchmark::Counter(double(frames) * double(s.dtUs) * 1e-6, benchmark::Counter::kIsRate);
     if (frames >= kDriveFrames && (grounded < sampled * 0.9 || speed / sampled < 10.0))
         state.SkipWithError(("the coach was not driving on the ground: on the ground " + std::to_string(double(grounded) / sampled) + ", mean km/h " + std::to_string(speed / sampled)).c_str());
 }
