@@ -5,8 +5,10 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -22,6 +24,9 @@ struct AudioDevice::Impl {
     LPALCRENDERSAMPLESSOFT render = nullptr;
     std::vector<ALuint> freeVoices;  // reused last-in first-out
     std::vector<ALuint> voices;      // every voice made, for teardown
+    // What each voice was last given: most sounds change little from frame to frame, and each
+    // OpenAL call takes the library's lock.
+    std::unordered_map<ALuint, std::array<float, 8>> applied;
     // Uploaded clips. Keyed by the clip's control block only to find it again; never iterated
     // for anything that reaches the game.
     std::map<std::weak_ptr<const AudioClip>, ALuint, std::owner_less<std::weak_ptr<const AudioClip>>> buffers;
@@ -247,12 +252,18 @@ void AudioDevice::setVoice(unsigned voice, const VoiceParams& p) {
     if (!voice || !makeCurrent()) return;
     const float minD = std::isfinite(p.minDistance) && p.minDistance > 0.f ? p.minDistance : 1e-3f;
     const float maxD = std::isfinite(p.maxDistance) ? std::max(p.maxDistance, minD) : minD;
-    alSourcef(voice, AL_GAIN, clamp01(p.gain));
+    const float gain = clamp01(p.gain);
+    const float pitch = std::isfinite(p.pitch) && p.pitch > 0.f ? p.pitch : 1.f;
+    const std::array<float, 8> now{gain, p.loop ? 1.f : 0.f, minD, maxD, pitch, p.position.x, p.position.y, p.position.z};
+    auto [at, first] = impl_->applied.try_emplace(voice, now);
+    if (!first && at->second == now) return;
+    at->second = now;
+    alSourcef(voice, AL_GAIN, gain);
     alSourcei(voice, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
     alSourcef(voice, AL_REFERENCE_DISTANCE, minD);
     alSourcef(voice, AL_MAX_DISTANCE, maxD);
     alSourcef(voice, AL_ROLLOFF_FACTOR, 1.f);
-    alSourcef(voice, AL_PITCH, std::isfinite(p.pitch) && p.pitch > 0.f ? p.pitch : 1.f);
+    alSourcef(voice, AL_PITCH, pitch);
     alSource3f(voice, AL_POSITION, p.position.x, p.position.y, p.position.z);
 }
 
