@@ -128,7 +128,9 @@ PhysicsWorld::~PhysicsWorld() {
     listeners_.clear();
     for (auto& [key, h] : hosts_) destroyHost(*h);
     hosts_.clear();
-    listHosts();
+    hostOrder_.clear();
+    bodyHosts_.clear();
+    triggerHosts_.clear();
 }
 
 PhysicsWorld& PhysicsWorld::of(Engine& e) {
@@ -374,6 +376,7 @@ void PhysicsWorld::ensureBuilt() {
     };
     bool changed = false;
     auto drop = [&](std::map<StableKey, std::unique_ptr<PhysicsBody>>::iterator it) {
+        listHost(*it->second, false);
         destroyHost(*it->second);
         changed = true;
         return hosts_.erase(it);
@@ -390,26 +393,30 @@ void PhysicsWorld::ensureBuilt() {
     for (auto& [k, w] : want) {
         if (hosts_.count(k)) continue;
         if (!w.rb && w.colliders.empty()) continue;
-        hosts_[k].reset(buildHost(k, w.colliders, w.rb));
+        PhysicsBody* h = buildHost(k, w.colliders, w.rb);
+        hosts_[k].reset(h);
+        listHost(*h, true);
         changed = true;
     }
     stale_.clear();
-    if (changed) listHosts();
     if (changed && !ignores_.empty()) ignoresDirty_ = true;
     if (ignoresDirty_) reapplyIgnores();
 }
 
-void PhysicsWorld::listHosts() {
-    hostOrder_.clear();
-    bodyHosts_.clear();
-    triggerHosts_.clear();
-    for (auto& [k, h] : hosts_) {
-        hostOrder_.push_back(h.get());
-        if (h->kind == PhysicsBody::Kind::Trigger)
-            triggerHosts_.push_back(h.get());
-        else if (h->kind != PhysicsBody::Kind::Static)
-            bodyHosts_.push_back(h.get());
-    }
+void PhysicsWorld::listHost(PhysicsBody& h, bool add) {
+    auto place = [&](std::vector<PhysicsBody*>& list) {
+        auto at = std::lower_bound(list.begin(), list.end(), h.key,
+                                   [](const PhysicsBody* x, const StableKey& k) { return x->key < k; });
+        if (add)
+            list.insert(at, &h);
+        else if (at != list.end() && *at == &h)
+            list.erase(at);
+    };
+    place(hostOrder_);
+    if (h.kind == PhysicsBody::Kind::Trigger)
+        place(triggerHosts_);
+    else if (h.kind != PhysicsBody::Kind::Static)
+        place(bodyHosts_);
 }
 
 PhysicsBody* PhysicsWorld::buildHost(const StableKey& key, std::vector<Collider*> colliders, Rigidbody* rb) {

@@ -141,7 +141,7 @@ private:
     void applyPlayback(PhysicsBody& h, bool on);
     void noteSettingChanges();
     void reapplyIgnores();
-    void listHosts();
+    void listHost(PhysicsBody& h, bool add);
     void followTransforms();
     void writeBack();
     void findTriggerPairs(PairTable<PairKey, TriggerPair>& now);
