@@ -81,22 +81,24 @@ private:
 
 template <class T, DispatchList::Callback Cb>
 void DispatchList::callEach(DispatchList& l) {
-    constexpr Caller self = &callEach<T, Cb>;
+    // The caller as stored, not as named here: the run always moves on by at least one item.
+    const Caller self = l.items_[l.cursor_].caller;
     // The list is read afresh after each call: a callback may add or remove components. The
     // cursor stays current for remove() to see which item is being called.
-    for (; l.cursor_ < l.items_.size() && l.items_[l.cursor_].caller == self; ++l.cursor_) {
-        Component* c = l.items_[l.cursor_].c;
-        if (!c) continue;
-        // Qualified calls: the item's type is exactly T, so this is the override a virtual call
-        // would reach.
-        T& t = *static_cast<T*>(c);
-        if constexpr (Cb == kUpdate)
-            t.T::Update();
-        else if constexpr (Cb == kFixedUpdate)
-            t.T::FixedUpdate();
-        else
-            t.T::LateUpdate();
-    }
+    do {
+        if (Component* c = l.items_[l.cursor_].c) {
+            // Qualified calls: the item's type is exactly T, so this is the override a virtual
+            // call would reach.
+            T& t = *static_cast<T*>(c);
+            if constexpr (Cb == kUpdate)
+                t.T::Update();
+            else if constexpr (Cb == kFixedUpdate)
+                t.T::FixedUpdate();
+            else
+                t.T::LateUpdate();
+        }
+        ++l.cursor_;
+    } while (l.cursor_ < l.items_.size() && l.items_[l.cursor_].caller == self);
 }
 
 } // namespace cl
