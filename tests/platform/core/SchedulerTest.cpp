@@ -137,3 +137,41 @@ INSTANTIATE_TEST_SUITE_P(ShortPeriods, Starvation,
                          ::testing::Values(StarvationCase{"ten_ms_beside_five_s", 0.01f, 5.f},
                                            StarvationCase{"zero_beside_tenth_s", 0.f, 0.1f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Hundreds of calls with many equal due times, some cancelled: they run by due time, ties in
+// the order they were scheduled, whether a frame holds one due time or all of them.
+TEST_F(Timing, ManyCallsRunInDueOrderThenScheduleOrder) {
+    for (const std::int64_t frameUs : {1000, 100000}) {
+        SCOPED_TRACE(frameUs);
+        j.clear();
+        Engine eng;
+        eng.log().setEcho(false);
+        test::registerTestTypes(eng.types());
+        Scene& s = eng.adoptScene(std::make_unique<Scene>("test", 2, ""), true);
+        std::vector<Probe*> ps;
+        for (int i = 0; i < 150; ++i) {
+            Probe& q = eng.createObject("o", &s).AddComponent<Probe>();
+            q.journal = &j;
+            q.label = std::to_string(i);
+            ps.push_back(&q);
+        }
+        struct Call {
+            int ms, probe;
+        };
+        std::vector<Call> want;
+        for (int n = 0; n < 400; ++n) {
+            const int probe = (n * 61) % 150, ms = (n * 37) % 23 + 1;
+            ps[size_t(probe)]->Invoke("Ping", 0.001f * float(ms));
+            want.push_back({ms, probe});
+        }
+        for (int probe = 0; probe < 150; probe += 9) ps[size_t(probe)]->CancelInvoke("Ping");
+        std::erase_if(want, [](const Call& c) { return c.probe % 9 == 0; });
+        std::stable_sort(want.begin(), want.end(), [](const Call& a, const Call& b) { return a.ms < b.ms; });
+        eng.frames(100000 / frameUs, frameUs);
+        std::vector<std::string> got, expected;
+        for (const auto& line : j)
+            if (line.find(".Ping@") != std::string::npos) got.push_back(line.substr(0, line.find('@')));
+        for (const Call& c : want) expected.push_back(std::to_string(c.probe) + ".Ping");
+        EXPECT_EQ(got, expected);
+    }
+}
