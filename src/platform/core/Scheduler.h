@@ -49,7 +49,7 @@ private:
     };
     struct Slot {
         Id seq = 0;           // of the entry standing for it now
-        std::int64_t period;  // 0: once
+        std::int64_t period = 0;  // 0: once
         bool live = false;
         bool cancelled = false;
         std::shared_ptr<const Work> work;
