@@ -481,7 +481,15 @@ void GameControllerScript::levelClearMenu(int action) {
     switch (action) {
     case 0: loadLevel(0, true); break;
     case 1: loadLevel(levelIndex(), true); break;
-    case 2: loadLevel(levelIndex() + 1, false); break;
+    case 2:
+        // The last level the game has so far: Next would do nothing at all, so it goes home.
+        if (!engine().scenes().entry(levelIndex() + 1)) {
+            engine().log().line("no level after " + std::to_string(levelIndex()) + ": back to the menu");
+            loadLevel(0, true);
+            break;
+        }
+        loadLevel(levelIndex() + 1, false);
+        break;
     default: break;
     }
 }

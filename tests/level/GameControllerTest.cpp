@@ -216,6 +216,16 @@ TEST_F(Level, PanelActionsLoadTheirScenes) {
     }
 }
 
+TEST_F(Level, NextAfterTheLastLevelGoesBackToTheMenu) {
+    open("4");  // the test plan has nothing at 5
+    seconds(3.1);
+    ASSERT_TRUE(e().callOperation(gc(), "levelClearMenu", Arg{2}));
+    EXPECT_TRUE(active("Canvas/Loading"));
+    frames(1);
+    EXPECT_EQ(e().scenes().activeSceneIndex(), 0);
+    EXPECT_TRUE(e().log().contains("no level after 4: back to the menu"));
+}
+
 TEST_F(Level, SoundSwitchesDriveTheMasterVolumeAndTheStore) {
     gc().ChangeSoundStatus(false);
     EXPECT_EQ(store().GetString("Sound"), "FALSE");
