@@ -14,8 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/runner/Session.h"
-#include "frontend/FrontendApp.h"
+#include "WindowedLevel.h"
 #include "frontend/GlHeaders.h"
 #include "level/GameControllerScript.h"
 #include "platform/core/Engine.h"
@@ -26,36 +25,15 @@ namespace {
 
 void runLevel(benchmark::State& state, const std::string& scene) {
     const bool withTargets = state.range(0) != 0;
-    const std::string tmp = std::filesystem::temp_directory_path().string();
-    cl::Settings s;
-    s.scene = scene;
-    s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
-    s.storePath = tmp + "/coachline_bench_cameras.db";
-    s.freshStore = true;
-    s.analyticsPath = "-";
-    s.quiet = true;
-    cl::Session session(s);
+    bench::WindowedLevel level(scene, "", "cameras");
     std::string error;
-    if (!session.start(error)) {
+    if (!level.open(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    cl::FrontendOptions fo;
-    fo.offscreen = true;
-    fo.vsync = false;
-    fo.size = {1280, 720};
-    fo.keysPath = tmp + "/coachline_bench_keys.ini";
-    cl::FrontendApp app(session.engine(), fo);
-    if (!app.open(error)) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
-    auto frame = [&] {
-        app.scriptedFrame([&] { session.frame(); });
-        glFinish();
-    };
+    auto frame = [&] { level.frame(); };
     for (int i = 0; i < 192; ++i) frame();
-    cl::Engine& e = session.engine();
+    cl::Engine& e = level.engine();
     cl::GameObject* gcObject = e.findPath("GameController");
     auto* gc = gcObject ? gcObject->GetComponent<cl::GameControllerScript>() : nullptr;
     if (!gc || !gc->playerRef) {
@@ -96,7 +74,7 @@ void runLevel(benchmark::State& state, const std::string& scene) {
 void BM_CamerasLevel(benchmark::State& state) { runLevel(state, "content/scenes/level_cameras.json"); }
 BENCHMARK(BM_CamerasLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SignallingLevel(benchmark::State& state) { runLevel(state, "3"); }
+void BM_SignallingLevel(benchmark::State& state) { runLevel(state, "content/scenes/level_signalling.json"); }
 BENCHMARK(BM_SignallingLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -14,8 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/runner/Session.h"
-#include "frontend/FrontendApp.h"
+#include "WindowedLevel.h"
 #include "frontend/GlHeaders.h"
 #include "level/GameControllerScript.h"
 #include "platform/core/Engine.h"
@@ -25,37 +24,15 @@ namespace {
 
 void BM_PhotoFrames(benchmark::State& state) {
     const bool photo = state.range(0) != 0, collectOnly = state.range(0) == 2;
-    const std::string tmp = std::filesystem::temp_directory_path().string();
-    cl::Settings s;
-    s.scene = "2";
-    s.planPath = COACHLINE_SOURCE_DIR "/tests/scenarios/test_plan.json";
-    s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
-    s.storePath = tmp + "/coachline_bench_photo.db";
-    s.freshStore = true;
-    s.analyticsPath = "-";
-    s.quiet = true;
-    cl::Session session(s);
+    bench::WindowedLevel level("2", COACHLINE_SOURCE_DIR "/tests/scenarios/test_plan.json", "photo");
     std::string error;
-    if (!session.start(error)) {
+    if (!level.open(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    cl::FrontendOptions fo;
-    fo.offscreen = true;
-    fo.vsync = false;
-    fo.size = {1280, 720};
-    fo.keysPath = tmp + "/coachline_bench_keys.ini";
-    cl::FrontendApp app(session.engine(), fo);
-    if (!app.open(error)) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
-    auto frame = [&] {
-        app.scriptedFrame([&] { session.frame(); });
-        glFinish();
-    };
+    auto frame = [&] { level.frame(); };
     for (int i = 0; i < 192; ++i) frame();
-    cl::Engine& e = session.engine();
+    cl::Engine& e = level.engine();
     cl::GameObject* gcObject = e.findPath("GameController");
     auto* gc = gcObject ? gcObject->GetComponent<cl::GameControllerScript>() : nullptr;
     if (!gc) {
@@ -65,7 +42,7 @@ void BM_PhotoFrames(benchmark::State& state) {
     gc->skipCutScene();
     gc->toggleEngine();
     for (int i = 0; i < 30; ++i) frame();
-    const std::string folder = tmp + "/coachline_bench_photos";
+    const std::string folder = std::filesystem::temp_directory_path().string() + "/coachline_bench_photos";
     std::filesystem::remove_all(folder);
     cl::ScreenCapture& capture = cl::ScreenCapture::of(e);
     capture.setFolder(folder);

@@ -19,8 +19,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
-#include "app/runner/Session.h"
-#include "frontend/FrontendApp.h"
+#include "WindowedLevel.h"
 #include "frontend/GameWindow.h"
 #include "frontend/GlHeaders.h"
 #include "frontend/PictureCache.h"
@@ -36,38 +35,16 @@
 namespace {
 
 void runLevel(benchmark::State& state, const std::string& plan) {
-    const std::string tmp = std::filesystem::temp_directory_path().string();
-    cl::Settings s;
-    s.scene = std::to_string(state.range(0));
-    s.planPath = plan;
-    s.contentRoot = std::string(COACHLINE_SOURCE_DIR) + "/content";
-    s.storePath = tmp + "/coachline_bench_render.db";
-    s.freshStore = true;
-    s.analyticsPath = "-";
-    s.quiet = true;
-    cl::Session session(s);
+    bench::WindowedLevel level(std::to_string(state.range(0)), plan, "render");
     std::string error;
-    if (!session.start(error)) {
+    if (!level.open(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    cl::FrontendOptions fo;
-    fo.offscreen = true;
-    fo.vsync = false;
-    fo.size = {1280, 720};
-    fo.keysPath = tmp + "/coachline_bench_keys.ini";
-    cl::FrontendApp app(session.engine(), fo);
-    if (!app.open(error)) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
-    auto frame = [&] {
-        app.scriptedFrame([&] { session.frame(); });
-        glFinish();
-    };
+    auto frame = [&] { level.frame(); };
     // The intro runs drawn, as the player sees it; then the coach waits with its engine running.
     for (int i = 0; i < 192; ++i) frame();
-    auto* gc = session.engine().FindObjectOfType<cl::GameControllerScript>();
+    auto* gc = level.engine().FindObjectOfType<cl::GameControllerScript>();
     if (!gc) {
         state.SkipWithError("the level has no GameController");
         return;
@@ -81,7 +58,7 @@ void runLevel(benchmark::State& state, const std::string& plan) {
     }
     for (auto _ : state) frame();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    const cl::Renderer::Stats st = app.renderStats();
+    const cl::Renderer::Stats st = level.app().renderStats();
     state.counters["objects"] = st.candidates;
     state.counters["drawn"] = st.drawn;
     state.counters["calls"] = st.drawCalls;
