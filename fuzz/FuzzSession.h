@@ -1,19 +1,25 @@
 #pragma once
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/runner/Session.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/PrefsStore.h"
 
 namespace cl::fuzz {
 
-// Settings for one fuzzed run: the shipped content, a small start scene, a store of its own per
-// process (fresh every run), no analytics file, no sound device, nothing echoed, frames capped.
+// Settings for a fuzzing session: the shipped content, a small start scene, a store of its own
+// per process, no analytics file, no sound device, nothing echoed, frames capped.
 inline Settings settings(const std::string& startScene) {
     Settings s;
     s.contentRoot = COACHLINE_SOURCE_DIR "/content";
     s.scene = startScene;
-    // In memory-backed /dev/shm where there is one: a fresh store per input costs no disk syncs.
+    // In memory-backed /dev/shm where there is one: the store's commits cost no disk syncs.
     const char* dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     s.storePath = std::string(dir) + "/coachline-fuzz-" + std::to_string(::getpid()) + ".db";
     s.freshStore = true;
@@ -23,5 +29,54 @@ inline Settings settings(const std::string& startScene) {
     s.maxFrames = 300;
     return s;
 }
+
+// One session kept across inputs, as a long game keeps its engine from scene to scene: the
+// types, the templates read and the sounds decoded are shared, which makes an input cheap.
+// Between inputs it goes back to its start scene with nothing kept across loads, no load still
+// due, an empty store, no keys held and time at its normal pace. A session that has quit is
+// replaced, and so is one that has served many inputs, so what it gathers (analytics events,
+// the clock moved by scripts) stays small.
+class SharedSession {
+public:
+    static constexpr int kInputsPerSession = 1000;
+
+    explicit SharedSession(std::string startScene) : startScene_(std::move(startScene)) {}
+
+    // The session, ready for the next input.
+    Session& next() {
+        if (!session_ || session_->engine().quitRequested() || ++inputs_ >= kInputsPerSession) {
+            session_.reset();  // the old one's store file goes before the new one takes its path
+            session_ = std::make_unique<Session>(settings(startScene_));
+            inputs_ = 0;
+            std::string error;
+            if (!session_->start(error)) fail(error);
+        } else {
+            reset();
+        }
+        return *session_;
+    }
+
+private:
+    void reset() {
+        Engine& e = session_->engine();
+        e.scenes().cancelPending();
+        for (GameObject* root : e.persistentScene().roots()) e.destroyImmediate(*root);
+        e.store().DeleteAll();
+        e.input() = Input{};
+        e.time().timeScale = 1.f;
+        e.log().clear();
+        std::string error;
+        if (!e.scenes().openNow(session_->settings().scene, false, -1, error)) fail(error);
+    }
+
+    [[noreturn]] static void fail(const std::string& error) {
+        std::fprintf(stderr, "fuzz: cannot start the session: %s\n", error.c_str());
+        std::abort();
+    }
+
+    std::string startScene_;
+    std::unique_ptr<Session> session_;
+    int inputs_ = 0;
+};
 
 } // namespace cl::fuzz

@@ -1,7 +1,6 @@
 // A scene file as anyone may write one: read with the game's types, and when it is accepted,
 // opened and played for a few frames.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "fuzz/FuzzSession.h"
@@ -9,13 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace cl;
-    Session session(fuzz::settings(COACHLINE_SOURCE_DIR "/fuzz/start.json"));
-    std::string error;
-    if (!session.start(error)) {
-        std::fprintf(stderr, "fuzz_scene: cannot start: %s\n", error.c_str());
-        std::abort();
-    }
+    static fuzz::SharedSession shared(COACHLINE_SOURCE_DIR "/fuzz/start.json");
+    Session& session = shared.next();
     Engine& e = session.engine();
+    std::string error;
     auto scene = readSceneText(e, std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", "fuzz", -1, error);
     if (!scene) return 0;
     e.adoptScene(std::move(scene), true);

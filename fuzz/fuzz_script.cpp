@@ -1,6 +1,5 @@
 // A runner script as anyone may write one, parsed and played against a small scene.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "app/runner/ScriptPlayer.h"
@@ -8,15 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace cl;
-    Session session(fuzz::settings(COACHLINE_SOURCE_DIR "/tests/runner/engine_rules.json"));
-    ScriptPlayer player(session);
+    static fuzz::SharedSession shared(COACHLINE_SOURCE_DIR "/tests/runner/engine_rules.json");
+    ScriptPlayer player(shared.next());
     std::string error;
     // Flag lines are not applied: they could point the store or the log anywhere.
     if (!player.loadText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.script", error)) return 0;
-    if (!session.start(error)) {
-        std::fprintf(stderr, "fuzz_script: cannot start: %s\n", error.c_str());
-        std::abort();
-    }
     player.run();
     return 0;
 }

@@ -62,6 +62,8 @@ public:
     int activeSceneIndex() const;
 
     void processDue();  // engine, frame step 1
+    // Drops the loads asked for and not yet done: a tool starting over from a scene of its own.
+    void cancelPending() { pending_.clear(); }
 
 private:
     struct Pending {
