@@ -32,7 +32,7 @@ inline Settings settings(const std::string& startScene) {
 
 // One session kept across inputs, as a long game keeps its engine from scene to scene: the
 // types, the templates read and the sounds decoded are shared, which makes an input cheap.
-// Between inputs it goes back to its start scene with nothing kept across loads, no load still
+// After each input it goes back to its start scene with nothing kept across loads, no load still
 // due, an empty store, no keys held and time at its normal pace. A session that has quit is
 // replaced, and so is one that has served many inputs, so what it gathers (analytics events,
 // the clock moved by scripts) stays small.
@@ -42,25 +42,31 @@ public:
 
     explicit SharedSession(std::string startScene) : startScene_(std::move(startScene)) {}
 
-    // The session, ready for the next input.
-    Session& next() {
-        if (!session_ || session_->engine().quitRequested() || ++inputs_ >= kInputsPerSession) {
+    // Plays one input on the session and then takes the session back, so an input frees what
+    // it made before the next starts (libFuzzer's leak check looks at each input on its own).
+    template <class Play>
+    void play(Play&& input) {
+        if (!session_ || ++inputs_ >= kInputsPerSession) {
             session_.reset();  // the old one's store file goes before the new one takes its path
             session_ = std::make_unique<Session>(settings(startScene_));
             inputs_ = 0;
             std::string error;
             if (!session_->start(error)) fail(error);
-        } else {
-            reset();
         }
-        return *session_;
+        input(*session_);
+        if (session_->engine().quitRequested())
+            session_.reset();
+        else
+            reset();
     }
 
 private:
     void reset() {
         Engine& e = session_->engine();
         e.scenes().cancelPending();
-        for (GameObject* root : e.persistentScene().roots()) e.destroyImmediate(*root);
+        // One at a time: what goes may take others with it.
+        for (auto roots = e.persistentScene().roots(); !roots.empty(); roots = e.persistentScene().roots())
+            e.destroyImmediate(*roots.front());
         e.store().DeleteAll();
         e.input() = Input{};
         e.time().timeScale = 1.f;

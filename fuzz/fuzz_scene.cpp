@@ -9,12 +9,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace cl;
     static fuzz::SharedSession shared(COACHLINE_SOURCE_DIR "/fuzz/start.json");
-    Session& session = shared.next();
-    Engine& e = session.engine();
-    std::string error;
-    auto scene = readSceneText(e, std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", "fuzz", -1, error);
-    if (!scene) return 0;
-    e.adoptScene(std::move(scene), true);
-    for (int n = 0; n < 4 && !e.quitRequested(); ++n) session.frame();
+    shared.play([&](Session& session) {
+        Engine& e = session.engine();
+        std::string error;
+        auto scene = readSceneText(e, std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", "fuzz", -1, error);
+        if (!scene) return;
+        e.adoptScene(std::move(scene), true);
+        for (int n = 0; n < 4 && !e.quitRequested(); ++n) session.frame();
+    });
     return 0;
 }

@@ -8,10 +8,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace cl;
     static fuzz::SharedSession shared(COACHLINE_SOURCE_DIR "/tests/runner/engine_rules.json");
-    ScriptPlayer player(shared.next());
-    std::string error;
-    // Flag lines are not applied: they could point the store or the log anywhere.
-    if (!player.loadText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.script", error)) return 0;
-    player.run();
+    shared.play([&](Session& session) {
+        ScriptPlayer player(session);
+        std::string error;
+        // Flag lines are not applied: they could point the store or the log anywhere.
+        if (player.loadText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.script", error)) player.run();
+    });
     return 0;
 }

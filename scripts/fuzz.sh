@@ -5,6 +5,7 @@
 # content and scripts, and runs each target for the given time (default 60 s, one worker). A
 # crash, sanitizer report or hang stops with status 1 and names the input under
 # build-fuzz/artifacts/; keep it as a regression in tests/fuzz/<target>/ once it is fixed.
+# Each target's line "fuzz: TARGET executed N inputs" counts the inputs run over all workers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -25,7 +26,7 @@ shopt -s globstar nullglob
 seed fuzz_scene content/**/*.json tests/runner/*.json fuzz/seeds/*.json tests/fuzz/fuzz_scene/*
 seed fuzz_script tests/scenarios/*.script tests/runner/*.script tests/frontend/*.script tests/fuzz/fuzz_script/*
 
-status=0
+status=0 total=0
 for target in fuzz_scene fuzz_script; do
   corpus=build-fuzz/corpus/$target artifacts=build-fuzz/artifacts/$target/
   dict=fuzz/${target#fuzz_}.dict
@@ -41,6 +42,14 @@ for target in fuzz_scene fuzz_script; do
     echo "fuzz: $target FOUND A FAULT; see $log and $artifacts" >&2
     grep -E "ERROR|SUMMARY|Test unit written" "$log" | head -20 >&2 || true
   fi
-  grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "$log" | tail -2 || true
+  # One worker prints its final count; with several, the last progress line counts all of them.
+  if ((workers > 1)); then
+    runs=$(grep -oE '^#[0-9]+:' "$log" | tail -1 | tr -dc 0-9)
+  else
+    runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | tail -1 | grep -oE '[0-9]+$')
+  fi
+  echo "fuzz: $target executed ${runs:-0} inputs"
+  total=$((total + ${runs:-0}))
 done
+echo "fuzz: $total inputs in total"
 exit $status

@@ -1,4 +1,5 @@
 #pragma once
+#include <iterator>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -24,8 +25,14 @@ public:
     class List {
     public:
         void add(T* c) { items_.push_back(c); }
+        // From the back: a closing scene disables its components last first, so closing a level
+        // costs one step per component rather than a walk of the whole list each.
         void remove(T* c) {
-            std::erase_if(items_, [&](const Ref<T>& r) { return !r || r.get() == c; });
+            for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+                if (it->get() == c) {
+                    items_.erase(std::next(it).base());
+                    return;
+                }
         }
         // The live ones; handles of removed components are dropped on the way.
         const std::vector<Ref<T>>& live() {
