@@ -8,7 +8,9 @@
 
 #include "app/runner/Session.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdk/AnalyticsService.h"
 #include "platform/store/PrefsStore.h"
 
 namespace cl::fuzz {
@@ -71,8 +73,11 @@ private:
         e.input() = Input{};
         e.time().timeScale = 1.f;
         e.log().clear();
+        if (auto* analytics = e.service<AnalyticsService>()) analytics->clearEvents();
         std::string error;
         if (!e.scenes().openNow(session_->settings().scene, false, -1, error)) fail(error);
+        // The bodies of the closed scene go now rather than at the next input's first step.
+        if (auto* world = e.service<PhysicsWorld>()) world->ensureBuilt();
     }
 
     [[noreturn]] static void fail(const std::string& error) {

@@ -56,6 +56,8 @@ public:
     void ProgressionEvent(ProgressionStatus status, const std::string& progressionName, int score);
 
     const std::vector<Event>& events() const { return events_; }
+    // Forgets the events kept in memory (a file keeps its lines): a tool starting over.
+    void clearEvents() { events_.clear(); }
     // The file events go to; empty when in memory only.
     const std::string& path() const { return path_; }
 
