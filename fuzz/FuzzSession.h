@@ -35,9 +35,9 @@ inline Settings settings(const std::string& startScene) {
 // One session kept across inputs, as a long game keeps its engine from scene to scene: the
 // types, the templates read and the sounds decoded are shared, which makes an input cheap.
 // After each input it goes back to its start scene with nothing kept across loads, no load still
-// due, an empty store, no keys held and time at its normal pace. A session that has quit is
-// replaced, and so is one that has served many inputs, so what it gathers (analytics events,
-// the clock moved by scripts) stays small.
+// due, an empty store, no keys held, no log or analytics events and time at its normal pace. A
+// session that has quit is replaced, and so is one that has served many inputs, so what it still
+// gathers (the clock moved by scripts, the services' counts) stays small.
 class SharedSession {
 public:
     static constexpr int kInputsPerSession = 1000;
