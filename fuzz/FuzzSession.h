@@ -36,7 +36,7 @@ inline Settings settings(const std::string& startScene) {
 // types, the templates read and the sounds decoded are shared, which makes an input cheap.
 // After each input it goes back to its start scene with nothing kept across loads, no load still
 // due, an empty store, no keys held, no log or analytics events and time at its normal pace. A
-// session that has quit is replaced, and so is one that has served many inputs, so what it still
+// session that has quit is replaced, and so is one that has played many inputs, so what it still
 // gathers (the clock moved by scripts, the services' counts) stays small.
 class SharedSession {
 public:
@@ -44,20 +44,24 @@ public:
 
     explicit SharedSession(std::string startScene) : startScene_(std::move(startScene)) {}
 
-    // Plays one input on the session and then takes the session back, so an input frees what
-    // it made before the next starts (libFuzzer's leak check looks at each input on its own).
+    // Plays one input on the session, then takes the session back, so an input frees what it
+    // made before the next starts (libFuzzer's leak check looks at each input on its own).
+    // `input` returns false when it did not get as far as playing (a file that does not read);
+    // then only the log it wrote goes.
     template <class Play>
     void play(Play&& input) {
-        if (!session_ || ++inputs_ >= kInputsPerSession) {
-            session_.reset();  // the old one's store file goes before the new one takes its path
+        if (!session_) {
             session_ = std::make_unique<Session>(settings(startScene_));
-            inputs_ = 0;
+            played_ = 0;
             std::string error;
             if (!session_->start(error)) fail(error);
         }
-        input(*session_);
-        if (session_->engine().quitRequested())
-            session_.reset();
+        if (!input(*session_)) {
+            session_->engine().log().clear();
+            return;
+        }
+        if (session_->engine().quitRequested() || ++played_ >= kInputsPerSession)
+            session_.reset();  // its store file goes before the next one takes the path
         else
             reset();
     }
@@ -87,7 +91,7 @@ private:
 
     std::string startScene_;
     std::unique_ptr<Session> session_;
-    int inputs_ = 0;
+    int played_ = 0;
 };
 
 } // namespace cl::fuzz

@@ -13,9 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Engine& e = session.engine();
         std::string error;
         auto scene = readSceneText(e, std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", "fuzz", -1, error);
-        if (!scene) return;
+        if (!scene) return false;
         e.adoptScene(std::move(scene), true);
         for (int n = 0; n < 4 && !e.quitRequested(); ++n) session.frame();
+        return true;
     });
     return 0;
 }

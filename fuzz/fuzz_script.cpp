@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ScriptPlayer player(session);
         std::string error;
         // Flag lines are not applied: they could point the store or the log anywhere.
-        if (player.loadText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.script", error)) player.run();
+        if (!player.loadText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.script", error)) return false;
+        player.run();
+        return true;
     });
     return 0;
 }
