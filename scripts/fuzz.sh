@@ -44,7 +44,7 @@ for target in fuzz_scene fuzz_script; do
   fi
   # One worker prints its final count; with several, the last progress line counts all of them.
   if ((workers > 1)); then
-    runs=$(grep -oE '^#[0-9]+:' "$log" | tail -1 | tr -dc 0-9 || true)
+    runs=$(grep -oE '#[0-9]+: cov:' "$log" | tail -1 | tr -dc 0-9 || true)
   else
     runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | tail -1 | grep -oE '[0-9]+$' || true)
   fi
