@@ -1,10 +1,8 @@
 // Engine dispatch, timers and scene loading.
 #include <benchmark/benchmark.h>
 
-#include <sstream>
 
 #include "platform/core/Engine.h"
-#include "platform/scene/SceneLoader.h"
 
 using namespace cl;
 
@@ -62,34 +60,3 @@ static void BM_RepeatingCalls10kPerSecond(benchmark::State& state) { repeatingCa
 static void BM_SecondOf10kIdleObjects(benchmark::State& state) { repeatingCalls(state, false); }
 BENCHMARK(BM_RepeatingCalls10kPerSecond)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SecondOf10kIdleObjects)->Unit(benchmark::kMillisecond);
-
-// Reading a 1 MB scene file: objects with a component, fields and references.
-static void BM_LoadScene1MB(benchmark::State& state) {
-    Engine e;
-    e.log().setEcho(false);
-    e.types().add<Ticker>("Ticker");
-    std::ostringstream ss;
-    ss << "{\"objects\": [";
-    int n = 0;
-    while (ss.tellp() < 1 << 20) {
-        if (n) ss << ",";
-        ss << "{\"id\": \"o" << n << "\", \"name\": \"Object " << n << "\", \"position\": [" << n % 97 << ", 0.5, "
-           << n % 89 << "], \"rotation\": [0, " << n % 360 << ", 0]";
-        if (n) ss << ", \"parent\": \"o" << (n - 1) / 8 << "\"";
-        ss << ", \"components\": [{\"type\": \"Ticker\", \"fields\": {\"weight\": 0.25, \"label\": \"tick\", "
-              "\"next\": {\"ref\": \"o"
-           << n / 2 << "\"}}}]}";
-        ++n;
-    }
-    ss << "]}";
-    const std::string text = ss.str();
-    for (auto _ : state) {
-        std::string err;
-        auto scene = readSceneText(e, text, "bench.json", "bench", 2, err);
-        if (!scene) state.SkipWithError(err.c_str());
-        benchmark::DoNotOptimize(scene);
-    }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(text.size()));
-    state.counters["objects"] = n;
-}
-BENCHMARK(BM_LoadScene1MB)->Unit(benchmark::kMillisecond);
