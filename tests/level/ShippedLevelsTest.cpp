@@ -13,6 +13,7 @@
 #include "platform/core/Value.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneLoader.h"
+#include "support/Files.h"
 #include "support/LevelFixture.h"
 #include "traffic/LearningLevelChecks.h"
 #include "traffic/TrafficController.h"
@@ -21,13 +22,6 @@ namespace cl::test {
 namespace {
 
 const std::string kContent = COACHLINE_SOURCE_DIR "/content";
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Every level of the shipped plan that carries an autopilot route.
 std::vector<std::string> levelsWithARoute() {

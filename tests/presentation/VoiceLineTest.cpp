@@ -15,19 +15,15 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Text.h"
 #include "presentation/VoiceLine.h"
+#include "support/Files.h"
 
 using namespace cl;
 
 namespace {
 
-const std::string kContent = COACHLINE_SOURCE_DIR "/content";
+using cl::test::readFile;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+const std::string kContent = COACHLINE_SOURCE_DIR "/content";
 
 // Every spoken line of every shipped scene plays a clip made from the words it shows: the
 // manifest tools/make_voice writes records the words each clip was made from.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/FaultVfs.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -29,10 +30,7 @@ using cl::PrefsStore;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using cl::test::readFile;
 
 void writeFile(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
