@@ -18,20 +18,25 @@ std::string JsonError::in(const std::string& file) const {
     return file + ":" + std::to_string(line) + ": syntax error at column " + std::to_string(column) + ": " + what;
 }
 
-namespace {
-
-class Parser {
+// Builds a JsonTree. The values of every open list or object wait on one stack; when one closes,
+// its values move to the tree in one block and it takes their place on the stack as one value.
+class JsonParser {
 public:
-    Parser(std::string_view text, JsonError& err, bool hugeAsInfinity)
-        : p_(text.data()), end_(text.data() + text.size()), lineStart_(p_), err_(err), hugeAsInfinity_(hugeAsInfinity) {}
+    JsonParser(std::string_view text, JsonTree& tree, JsonError& err, bool hugeAsInfinity)
+        : p_(text.data()), end_(text.data() + text.size()), lineStart_(p_), tree_(tree), err_(err),
+          hugeAsInfinity_(hugeAsInfinity) {}
 
-    bool document(Value& out) {
+    bool document() {
         // A byte-order mark is harmless; editors write one.
         if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3, lineStart_ = p_;
+        // A dense scene file holds about one value in six bytes; room reserved and never touched
+        // costs nothing, while regrowth copies the whole tree.
+        tree_.nodes_.reserve(size_t(end_ - p_) / 5 + 1);
         skipSpace();
-        if (!value(out, 0)) return false;
+        if (!value(0)) return false;
         skipSpace();
         if (p_ != end_) return fail("unexpected text after the end of the document");
+        tree_.nodes_.push_back(stack_.back());
         return true;
     }
 
@@ -40,8 +45,11 @@ private:
     const char* end_;
     const char* lineStart_;
     int line_ = 1;
+    JsonTree& tree_;
     JsonError& err_;
     bool hugeAsInfinity_;
+    std::vector<JsonNode> stack_;
+    std::string scratch_;  // a text being unescaped
 
     bool fail(const std::string& what) {
         err_.line = line_;
@@ -71,18 +79,24 @@ private:
         return true;
     }
 
-    bool value(Value& out, int depth) {
+    JsonNode& push(Value::Kind kind) {
+        JsonNode& n = stack_.emplace_back();
+        n.kind = kind;
+        n.line = line_;
+        return n;
+    }
+
+    bool value(int depth) {
         if (p_ == end_) return fail("unexpected end of text; expected a value");
-        out.line = line_;
         switch (*p_) {
-        case '{': return object(out, depth + 1);
-        case '[': return array(out, depth + 1);
-        case '"': out.kind = Value::Kind::String; return string(out.s);
-        case 't': out.kind = Value::Kind::Bool; out.b = true; return literal("true");
-        case 'f': out.kind = Value::Kind::Bool; out.b = false; return literal("false");
-        case 'n': out.kind = Value::Kind::Null; return literal("null");
+        case '{': return object(depth + 1);
+        case '[': return array(depth + 1);
+        case '"': return string();
+        case 't': push(Value::Kind::Bool).b = true; return literal("true");
+        case 'f': push(Value::Kind::Bool).b = false; return literal("false");
+        case 'n': push(Value::Kind::Null); return literal("null");
         default:
-            if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return number(out);
+            if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return number();
             return fail(std::string("unexpected character '") + printable(*p_) + "'; expected a value");
         }
     }
@@ -94,36 +108,37 @@ private:
         return buf;
     }
 
-    // Members and items are gathered on a stack shared by every level and moved into a vector of
-    // the exact size at the end: no regrowth, one allocation per object or list.
-    std::vector<std::pair<std::string, Value>> memberStack_;
-    std::vector<Value> itemStack_;
+    // The values from `base` up become the children of the list or object below them.
+    void close(size_t base, std::uint32_t size) {
+        JsonNode& container = stack_[base - 1];
+        container.size = size;
+        container.first = std::uint32_t(tree_.nodes_.size());
+        tree_.nodes_.insert(tree_.nodes_.end(), stack_.begin() + std::ptrdiff_t(base), stack_.end());
+        stack_.resize(base);
+    }
 
-    bool object(Value& out, int depth) {
+    bool object(int depth) {
         if (depth > kMaxJsonDepth) return fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        out.kind = Value::Kind::Object;
+        push(Value::Kind::Object);
         ++p_;
         skipSpace();
         if (p_ != end_ && *p_ == '}') return ++p_, true;
-        const size_t base = memberStack_.size();
-        std::unordered_set<std::string> seen;
+        const size_t base = stack_.size();
+        std::unordered_set<std::string_view> seen;
         while (true) {
             if (p_ == end_ || *p_ != '"') return fail("expected a key in double quotes");
-            std::string key;
             const char* keyAt = p_;
-            if (!string(key)) return false;
-            if (repeated(memberStack_, base, key, seen)) {
+            if (!string()) return false;
+            const std::string_view key = stack_.back().text();
+            if (repeated(base, key, seen)) {
                 p_ = keyAt;
-                return fail("key '" + key + "' given twice");
+                return fail("key '" + std::string(key) + "' given twice");
             }
             skipSpace();
             if (p_ == end_ || *p_ != ':') return fail("expected ':' after a key");
             ++p_;
             skipSpace();
-            // Into a local first: a nested level may grow the stack and move its elements.
-            Value v;
-            if (!value(v, depth)) return false;
-            memberStack_.emplace_back(std::move(key), std::move(v));
+            if (!value(depth)) return false;
             skipSpace();
             if (p_ == end_) return fail("unexpected end of text; expected ',' or '}'");
             if (*p_ == ',') {
@@ -133,37 +148,34 @@ private:
             }
             if (*p_ != '}') return fail("expected ',' or '}'");
             ++p_;
-            out.members.reserve(memberStack_.size() - base);
-            std::move(memberStack_.begin() + std::ptrdiff_t(base), memberStack_.end(), std::back_inserter(out.members));
-            memberStack_.erase(memberStack_.begin() + std::ptrdiff_t(base), memberStack_.end());
+            close(base, std::uint32_t((stack_.size() - base) / 2));
             return true;
         }
     }
 
-    // Linear for the small objects scene files hold; hashed past that so a huge one stays linear.
-    static bool repeated(const std::vector<std::pair<std::string, Value>>& stack, size_t base, const std::string& key,
-                         std::unordered_set<std::string>& seen) {
-        if (stack.size() - base < 16) {
-            for (size_t n = base; n < stack.size(); ++n)
-                if (stack[n].first == key) return true;
+    // Is the key just pushed one of the keys before it? Linear for the small objects scene files
+    // hold; hashed past that so a huge one stays linear.
+    bool repeated(size_t base, std::string_view key, std::unordered_set<std::string_view>& seen) const {
+        const size_t last = stack_.size() - 1;
+        if (last - base < 32) {
+            for (size_t n = base; n < last; n += 2)
+                if (stack_[n].text() == key) return true;
             return false;
         }
         if (seen.empty())
-            for (size_t n = base; n < stack.size(); ++n) seen.insert(stack[n].first);
+            for (size_t n = base; n < last; n += 2) seen.insert(stack_[n].text());
         return !seen.insert(key).second;
     }
 
-    bool array(Value& out, int depth) {
+    bool array(int depth) {
         if (depth > kMaxJsonDepth) return fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        out.kind = Value::Kind::Array;
+        push(Value::Kind::Array);
         ++p_;
         skipSpace();
         if (p_ != end_ && *p_ == ']') return ++p_, true;
-        const size_t base = itemStack_.size();
+        const size_t base = stack_.size();
         while (true) {
-            Value v;
-            if (!value(v, depth)) return false;
-            itemStack_.push_back(std::move(v));
+            if (!value(depth)) return false;
             skipSpace();
             if (p_ == end_) return fail("unexpected end of text; expected ',' or ']'");
             if (*p_ == ',') {
@@ -173,14 +185,12 @@ private:
             }
             if (*p_ != ']') return fail("expected ',' or ']'");
             ++p_;
-            out.items.reserve(itemStack_.size() - base);
-            std::move(itemStack_.begin() + std::ptrdiff_t(base), itemStack_.end(), std::back_inserter(out.items));
-            itemStack_.erase(itemStack_.begin() + std::ptrdiff_t(base), itemStack_.end());
+            close(base, std::uint32_t(stack_.size() - base));
             return true;
         }
     }
 
-    bool number(Value& out) {
+    bool number() {
         const char* start = p_;
         if (*p_ == '-') ++p_;
         auto digits = [&] {
@@ -211,8 +221,7 @@ private:
             std::int64_t i = 0;
             auto [at, ec] = std::from_chars(start, p_, i);
             if (ec == std::errc() && at == p_) {
-                out.kind = Value::Kind::Int;
-                out.i = i;
+                push(Value::Kind::Int).i = i;
                 return true;
             }
             // Too large for an integer: read it as a number, as the range check below allows.
@@ -234,8 +243,7 @@ private:
             p_ = start;
             return fail("invalid number");
         }
-        out.kind = Value::Kind::Float;
-        out.f = d;
+        push(Value::Kind::Float).f = d;
         return true;
     }
 
@@ -319,25 +327,38 @@ private:
         return 0;
     }
 
-    bool string(std::string& out) {
+    // A text with no escapes is a view into the source; one with escapes is decoded into the tree.
+    bool string() {
+        JsonNode& n = push(Value::Kind::String);
         ++p_;
+        const char* start = p_;
+        bool escaped = false;
+        scratch_.clear();
         while (true) {
             const char* run = p_;
             while (p_ != end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
                    static_cast<unsigned char>(*p_) < 0x80)
                 ++p_;
-            out.append(run, size_t(p_ - run));
+            if (escaped) scratch_.append(run, size_t(p_ - run));
             if (p_ == end_) return fail("unterminated text; expected '\"'");
             const unsigned char c = static_cast<unsigned char>(*p_);
-            if (c == '"') return ++p_, true;
+            if (c == '"') {
+                std::string_view text(start, size_t(p_ - start));
+                if (escaped) text = tree_.decoded_.emplace_back(scratch_);
+                n.chars = text.data();
+                n.size = std::uint32_t(text.size());
+                return ++p_, true;
+            }
             if (c < 0x20) return fail("control character in a text; write it as an escape");
             if (c >= 0x80) {
-                const size_t n = utf8Length();
-                if (!n) return fail("invalid UTF-8 in a text");
-                out.append(p_, n);
-                p_ += n;
+                const size_t len = utf8Length();
+                if (!len) return fail("invalid UTF-8 in a text");
+                if (escaped) scratch_.append(p_, len);
+                p_ += len;
                 continue;
             }
+            if (!escaped) scratch_.assign(start, size_t(p_ - start)), escaped = true;
+            std::string& out = scratch_;
             ++p_;  // the backslash
             if (p_ == end_) return fail("unterminated text; expected '\"'");
             switch (*p_++) {
@@ -371,15 +392,51 @@ private:
     }
 };
 
-} // namespace
+bool parseJson(std::string_view text, JsonTree& out, JsonError& error, bool hugeAsInfinity) {
+    out = JsonTree{};
+    error = JsonError{};
+    if (JsonParser(text, out, error, hugeAsInfinity).document()) return true;
+    out = JsonTree{};
+    return false;
+}
 
 bool parseJson(std::string_view text, Value& out, JsonError& error, bool hugeAsInfinity) {
     out = Value{};
-    error = JsonError{};
-    Parser p(text, error, hugeAsInfinity);
-    if (p.document(out)) return true;
-    out = Value{};
-    return false;
+    JsonTree tree;
+    if (!parseJson(text, tree, error, hugeAsInfinity)) return false;
+    tree.toValue(tree.root(), out);
+    return true;
+}
+
+const JsonNode* JsonTree::find(const JsonNode& object, std::string_view k) const {
+    for (std::uint32_t n = 0; n < object.size; ++n)
+        if (key(object, n) == k) return &member(object, n);
+    return nullptr;
+}
+
+void JsonTree::toValue(const JsonNode& n, Value& out) const {
+    out.kind = n.kind;
+    out.line = n.line;
+    out.b = n.kind == Value::Kind::Bool && n.b;
+    out.i = n.kind == Value::Kind::Int ? n.i : 0;
+    out.f = n.kind == Value::Kind::Float ? n.f : 0;
+    if (n.kind == Value::Kind::String) out.s.assign(n.chars, n.size);
+    else out.s.clear();
+    if (n.kind == Value::Kind::Array) {
+        out.items.resize(n.size);
+        for (std::uint32_t k = 0; k < n.size; ++k) toValue(nodes_[n.first + k], out.items[k]);
+    } else {
+        out.items.clear();
+    }
+    if (n.kind == Value::Kind::Object) {
+        out.members.resize(n.size);
+        for (std::uint32_t k = 0; k < n.size; ++k) {
+            out.members[k].first = key(n, k);
+            toValue(member(n, k), out.members[k].second);
+        }
+    } else {
+        out.members.clear();
+    }
 }
 
 } // namespace cl

@@ -1,6 +1,10 @@
 #pragma once
+#include <cstdint>
+#include <deque>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Value.h"
 
@@ -20,10 +24,50 @@ struct JsonError {
     std::string in(const std::string& file) const;  // "level.json:3: syntax error at column 7: ..."
 };
 
-// Parses JSON text straight into a value tree; every value records its line. Refuses nesting
-// deeper than kMaxJsonDepth, invalid UTF-8, repeated keys and anything after the value. A number
-// beyond the range of a double is refused too, or with `hugeAsInfinity` read as an infinity,
-// which every number decoder refuses with the object and field at hand (scene files).
+// One value of a JsonTree: plain data, so a large file is a few flat arrays rather than a heap
+// of small blocks.
+struct JsonNode {
+    Value::Kind kind = Value::Kind::Null;
+    int line = 0;
+    std::uint32_t size = 0;  // items of a list, members of an object, bytes of a text
+    union {
+        bool b;
+        std::int64_t i;
+        double f;
+        const char* chars;    // a text
+        std::uint32_t first;  // where a list's items or an object's members start in the tree
+    };
+    JsonNode() : i(0) {}
+    bool isNumber() const { return kind == Value::Kind::Int || kind == Value::Kind::Float; }
+    double asDouble() const { return kind == Value::Kind::Int ? double(i) : f; }
+    std::string_view text() const { return {chars, size}; }
+};
+
+// A parsed JSON text. The items of a list, and the members of an object (key, value, key,
+// value...), lie side by side; texts are views into the source text, which must outlive the
+// tree, or into the tree itself where escapes had to be decoded.
+class JsonTree {
+public:
+    const JsonNode& root() const { return nodes_.back(); }
+    std::span<const JsonNode> items(const JsonNode& list) const { return {nodes_.data() + list.first, list.size}; }
+    std::string_view key(const JsonNode& object, std::uint32_t n) const { return nodes_[object.first + 2 * n].text(); }
+    const JsonNode& member(const JsonNode& object, std::uint32_t n) const { return nodes_[object.first + 2 * n + 1]; }
+    const JsonNode* find(const JsonNode& object, std::string_view key) const;
+    // The same value as a Value, reusing what `out` holds already.
+    void toValue(const JsonNode& n, Value& out) const;
+
+private:
+    friend class JsonParser;
+    std::vector<JsonNode> nodes_;
+    std::deque<std::string> decoded_;  // texts with escapes; a deque never moves them
+};
+
+// Parses JSON text into a tree; every value records its line. Refuses nesting deeper than
+// kMaxJsonDepth, invalid UTF-8, repeated keys and anything after the value. A number beyond the
+// range of a double is refused too, or with `hugeAsInfinity` read as an infinity, which every
+// number decoder refuses with the object and field at hand (scene files).
+bool parseJson(std::string_view text, JsonTree& out, JsonError& error, bool hugeAsInfinity = false);
+// The same, straight into a value tree.
 bool parseJson(std::string_view text, Value& out, JsonError& error, bool hugeAsInfinity = false);
 
 } // namespace cl

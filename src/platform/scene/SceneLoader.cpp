@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <unordered_set>
 
@@ -49,16 +51,17 @@ private:
 
 // The keys of one object entry, found in one pass.
 struct ObjectKeys {
-    const Value *id = nullptr, *name = nullptr, *tag = nullptr, *active = nullptr, *parent = nullptr,
-                *position = nullptr, *rotation = nullptr, *scale = nullptr, *components = nullptr, *templ = nullptr,
-                *overrides = nullptr;
+    const JsonNode *id = nullptr, *name = nullptr, *tag = nullptr, *active = nullptr, *parent = nullptr,
+                   *position = nullptr, *rotation = nullptr, *scale = nullptr, *components = nullptr,
+                   *templ = nullptr, *overrides = nullptr;
+    // The first member that is no key of an object.
+    const JsonNode* unknown = nullptr;
+    std::string_view unknownKey;
 
-    // The first member that is no key of an object, or null.
-    const std::pair<std::string, Value>* take(const Value& o) {
-        const std::pair<std::string, Value>* unknown = nullptr;
-        for (const auto& m : o.members) {
-            const std::string_view k = m.first;
-            const Value* v = &m.second;
+    void take(const JsonTree& tree, const JsonNode& o) {
+        for (std::uint32_t n = 0; n < o.size; ++n) {
+            const std::string_view k = tree.key(o, n);
+            const JsonNode* v = &tree.member(o, n);
             if (k == "id") id = v;
             else if (k == "name") name = v;
             else if (k == "tag") tag = v;
@@ -70,50 +73,70 @@ struct ObjectKeys {
             else if (k == "components") components = v;
             else if (k == "template") templ = v;
             else if (k == "override") overrides = v;
-            else if (k != "comment" && !unknown) unknown = &m;
+            else if (k != "comment" && !unknown) unknown = v, unknownKey = k;
         }
-        return unknown;
     }
 };
+
+std::string str(std::string_view v) { return std::string(v); }
 
 struct Reader {
     Engine& engine;
     const std::string& file;
     Scene& scene;
+    const JsonTree& tree;
     std::string error;
+    Value field;  // the value handed to a field's decoder; reused, so its storage is too
 
     // `at` is the value at fault, for its line.
-    bool fail(const Value* at, const std::string& id, const std::string& what) {
+    bool fail(const JsonNode* at, std::string_view id, const std::string& what) {
         const int line = at ? at->line : 0;
         error = file + (line ? ":" + std::to_string(line) : std::string()) + ": " +
-                (id.empty() ? std::string() : "object '" + id + "': ") + what;
+                (id.empty() ? std::string() : "object '" + str(id) + "': ") + what;
         return false;
     }
 
-    bool vec3(const Value* v, const char* key, glm::vec3& out, const std::string& id) {
+    bool vec3(const JsonNode* v, const char* key, glm::vec3& out, std::string_view id) {
         if (!v) return true;
-        std::string err = decodeFloats(*v, &out[0], 3);
+        // Three numbers in the range of a float, as nearly every file has them; anything else is
+        // left to the decoder, for its message.
+        if (v->kind == Value::Kind::Array && v->size == 3) {
+            const auto xyz = tree.items(*v);
+            bool plain = true;
+            for (int k = 0; k < 3 && plain; ++k) {
+                const double d = xyz[size_t(k)].isNumber() ? xyz[size_t(k)].asDouble() : HUGE_VAL;
+                plain = std::fabs(d) <= double(std::numeric_limits<float>::max());
+                if (plain) out[k] = float(d);
+            }
+            if (plain) return true;
+        }
+        tree.toValue(*v, field);
+        std::string err = decodeFloats(field, &out[0], 3);
         return err.empty() || fail(v, id, std::string("'") + key + "': " + err);
     }
 
     // "enabled" and "fields" of a component entry (one the file adds, or an override).
-    bool apply(const Value& entry, Component& comp, const std::string& id, const std::string& where, LoadContext& ctx) {
+    bool apply(const JsonNode& entry, Component& comp, std::string_view id, const std::string& where,
+               LoadContext& ctx) {
         const TypeInfo& info = *comp.typeInfo();
-        if (const Value* en = entry.find("enabled")) {
+        if (const JsonNode* en = tree.find(entry, "enabled")) {
             if (en->kind != Value::Kind::Bool)
                 return fail(en, id, where + info.name + ": 'enabled' must be true or false");
             comp.setEnabled(en->b);
         }
-        const Value* fields = entry.find("fields");
+        const JsonNode* fields = tree.find(entry, "fields");
         if (!fields) return true;
         if (fields->kind != Value::Kind::Object)
             return fail(fields, id, where + info.name + ": 'fields' must be an object");
-        for (const auto& [key, v] : fields->members) {
+        for (std::uint32_t n = 0; n < fields->size; ++n) {
+            const std::string_view key = tree.key(*fields, n);
+            const JsonNode& v = tree.member(*fields, n);
             const FieldInfo* f = info.field(key);
-            if (!f) return fail(&v, id, where + info.name + ": unknown field '" + key + "'");
-            std::string err = f->set(info.self(&comp), v, ctx);
-            if (err.empty()) err = missingPicture(info.name, key, v);
-            if (!err.empty()) return fail(&v, id, where + info.name + "." + key + ": " + err);
+            if (!f) return fail(&v, id, where + info.name + ": unknown field '" + str(key) + "'");
+            tree.toValue(v, field);
+            std::string err = f->set(info.self(&comp), field, ctx);
+            if (err.empty()) err = missingPicture(info.name, key, field);
+            if (!err.empty()) return fail(&v, id, where + info.name + "." + str(key) + ": " + err);
         }
         return true;
     }
@@ -121,7 +144,7 @@ struct Reader {
     // The fields that name a picture of content/pictures/. A picture that is not there refuses
     // the file, as a missing sound or template does, so a level never opens half drawn. An
     // engine with no content folder (a scene made in a test) has no pictures to look for.
-    std::string missingPicture(const std::string& type, const std::string& key, const Value& v) const {
+    std::string missingPicture(const std::string& type, std::string_view key, const Value& v) const {
         const bool picture = (type == "Image" && key == "picture") || (type == "MeshRenderer" && key == "texture");
         if (!picture || v.kind != Value::Kind::String || v.s.empty() || v.s.rfind("rt:", 0) == 0) return {};
         std::error_code ec;
@@ -133,21 +156,23 @@ struct Reader {
 
     // A template copy's "override": [{"path": "HUD/Timer", "type": "Text", "enabled": ..., "fields": {...}},
     // {"path": "HUD/Pause", "active": false}]; without "path" the copy's root.
-    bool override(const Value& list, GameObject& copy, const std::string& id, LoadContext& ctx) {
+    bool override(const JsonNode& list, GameObject& copy, std::string_view id, LoadContext& ctx) {
         if (list.kind != Value::Kind::Array) return fail(&list, id, "'override' must be a list");
-        for (const Value& o : list.items) {
+        for (const JsonNode& o : tree.items(list)) {
             if (o.kind != Value::Kind::Object) return fail(&o, id, "every entry of 'override' must be an object");
-            const Value *path = nullptr, *type = nullptr, *active = nullptr;
-            for (const auto& [key, v] : o.members) {
-                if (key == "path") path = &v;
-                else if (key == "type") type = &v;
-                else if (key == "active") active = &v;
+            const JsonNode *path = nullptr, *type = nullptr, *active = nullptr;
+            for (std::uint32_t n = 0; n < o.size; ++n) {
+                const std::string_view key = tree.key(o, n);
+                const JsonNode* v = &tree.member(o, n);
+                if (key == "path") path = v;
+                else if (key == "type") type = v;
+                else if (key == "active") active = v;
                 else if (key != "enabled" && key != "fields" && key != "comment")
-                    return fail(&v, id, "override: unknown key '" + key + "'");
+                    return fail(v, id, "override: unknown key '" + str(key) + "'");
             }
             if (path && path->kind != Value::Kind::String) return fail(path, id, "override: 'path' must be a text");
-            const std::string where = "override '" + (path ? path->s : std::string()) + "': ";
-            GameObject* target = path && !path->s.empty() ? copy.findChild(path->s) : &copy;
+            const std::string where = "override '" + (path ? str(path->text()) : std::string()) + "': ";
+            GameObject* target = path && path->size ? copy.findChild(path->text()) : &copy;
             if (!target) return fail(path, id, where + "no such object inside the copy");
             if (active) {
                 if (active->kind != Value::Kind::Bool)
@@ -155,29 +180,33 @@ struct Reader {
                 target->SetActive(active->b);
             }
             if (!type) {
-                if (o.find("fields") || o.find("enabled"))
+                if (tree.find(o, "fields") || tree.find(o, "enabled"))
                     return fail(&o, id, where + "'fields' need the component's \"type\"");
                 continue;
             }
             if (type->kind != Value::Kind::String) return fail(type, id, where + "'type' must be a text");
-            Component* comp = target->GetComponentByTypeName(type->s);
-            if (!comp) return fail(type, id, where + "the object has no " + type->s);
+            Component* comp = target->GetComponentByTypeName(type->text());
+            if (!comp) return fail(type, id, where + "the object has no " + str(type->text()));
             if (!apply(o, *comp, id, where, ctx)) return false;
         }
         return true;
     }
 
-    bool read(const Value& doc) {
+    bool read() {
+        const JsonNode& doc = tree.root();
         if (doc.kind != Value::Kind::Object) return fail(&doc, "", "expected an object with \"objects\"");
-        for (const auto& [key, v] : doc.members)
-            if (key != "objects" && key != "name" && key != "comment") return fail(&v, "", "unknown key '" + key + "'");
-        const Value* objs = doc.find("objects");
+        for (std::uint32_t n = 0; n < doc.size; ++n) {
+            const std::string_view key = tree.key(doc, n);
+            if (key != "objects" && key != "name" && key != "comment")
+                return fail(&tree.member(doc, n), "", "unknown key '" + str(key) + "'");
+        }
+        const JsonNode* objs = tree.find(doc, "objects");
         if (!objs || objs->kind != Value::Kind::Array)
             return fail(objs ? objs : &doc, "", "\"objects\" must be a list");
 
-        IdTable byId(objs->items.size());
+        IdTable byId(objs->size);
         std::vector<std::pair<ObjectKeys, GameObject*>> made;
-        made.reserve(objs->items.size());
+        made.reserve(objs->size);
         LoadContext ctx;
         ctx.engine = &engine;
         ctx.file = file;
@@ -195,35 +224,35 @@ struct Reader {
         };
 
         // Pass 1: objects and their components.
-        for (const Value& o : objs->items) {
+        for (const JsonNode& o : tree.items(*objs)) {
             if (o.kind != Value::Kind::Object) return fail(&o, "", "every entry of \"objects\" must be an object");
             ObjectKeys k;
-            const std::pair<std::string, Value>* unknown = k.take(o);
-            if (!k.id || k.id->kind != Value::Kind::String || k.id->s.empty())
+            k.take(tree, o);
+            if (!k.id || k.id->kind != Value::Kind::String || !k.id->size)
                 return fail(&o, "", "an object without a text \"id\"");
-            const std::string& id = k.id->s;
-            if (unknown) return fail(&unknown->second, id, "unknown key '" + unknown->first + "'");
+            const std::string_view id = k.id->text();
+            if (k.unknown) return fail(k.unknown, id, "unknown key '" + str(k.unknownKey) + "'");
             if (byId.find(id)) return fail(k.id, id, "id used twice");
             if (k.overrides && !k.templ) return fail(k.overrides, id, "'override' is for a template copy");
             GameObject* g = nullptr;
-            if (const Value* t = k.templ) {
+            if (const JsonNode* t = k.templ) {
                 if (t->kind != Value::Kind::String) return fail(t, id, "'template' must be a file name");
                 std::string err;
-                GameObject* root = engine.scenes().templateRoot(t->s, err);
-                if (!root) return fail(t, id, "template '" + t->s + "': " + err);
+                GameObject* root = engine.scenes().templateRoot(str(t->text()), err);
+                if (!root) return fail(t, id, "template '" + str(t->text()) + "': " + err);
                 g = &engine.instantiate(*root, {}, {}, nullptr, &scene);
             } else {
-                g = &engine.createObject(id, &scene);
+                g = &engine.createObject(str(id), &scene);
             }
-            if (const Value* n = k.name) {
+            if (const JsonNode* n = k.name) {
                 if (n->kind != Value::Kind::String) return fail(n, id, "'name' must be a text");
-                g->setName(n->s);
+                g->setName(str(n->text()));
             }
-            if (const Value* tg = k.tag) {
+            if (const JsonNode* tg = k.tag) {
                 if (tg->kind != Value::Kind::String) return fail(tg, id, "'tag' must be a text");
-                g->setTag(tg->s);
+                g->setTag(str(tg->text()));
             }
-            if (const Value* a = k.active) {
+            if (const JsonNode* a = k.active) {
                 if (a->kind != Value::Kind::Bool) return fail(a, id, "'active' must be true or false");
                 g->SetActive(a->b);
             }
@@ -241,40 +270,44 @@ struct Reader {
             if (k.templ) copies.insert(id);
             made.emplace_back(k, g);
 
-            if (const Value* cs = k.components) {
+            if (const JsonNode* cs = k.components) {
                 if (cs->kind != Value::Kind::Array) return fail(cs, id, "'components' must be a list");
-                for (const Value& c : cs->items) {
-                    const Value* tv = c.kind == Value::Kind::Object ? c.find("type") : nullptr;
+                for (const JsonNode& c : tree.items(*cs)) {
+                    const JsonNode* tv = c.kind == Value::Kind::Object ? tree.find(c, "type") : nullptr;
                     if (!tv || tv->kind != Value::Kind::String)
                         return fail(&c, id, "a component without a text \"type\"");
-                    const TypeInfo* info = engine.types().find(tv->s);
-                    if (!info || !info->create) return fail(tv, id, "unknown component type '" + tv->s + "'");
-                    for (const auto& [key, v] : c.members)
+                    const TypeInfo* info = engine.types().find(tv->text());
+                    if (!info || !info->create)
+                        return fail(tv, id, "unknown component type '" + str(tv->text()) + "'");
+                    for (std::uint32_t n = 0; n < c.size; ++n) {
+                        const std::string_view key = tree.key(c, n);
                         if (key != "type" && key != "enabled" && key != "fields")
-                            return fail(&v, id, tv->s + ": unknown key '" + key + "'");
+                            return fail(&tree.member(c, n), id, str(tv->text()) + ": unknown key '" + str(key) + "'");
+                    }
                     engine.addComponent(*g, *info);
                 }
             }
         }
         // Parents, once every object exists.
         for (auto& [k, g] : made) {
-            const Value* p = k.parent;
+            const JsonNode* p = k.parent;
             if (!p || p->kind == Value::Kind::Null) continue;
-            const std::string& id = k.id->s;
+            const std::string_view id = k.id->text();
             if (p->kind != Value::Kind::String) return fail(p, id, "'parent' must be an object id");
-            GameObject* parent = lookup(p->s);
-            if (!parent) return fail(p, id, "parent '" + p->s + "' is not in this file");
+            GameObject* parent = lookup(p->text());
+            if (!parent) return fail(p, id, "parent '" + str(p->text()) + "' is not in this file");
             if (parent == g) return fail(p, id, "an object cannot be its own parent");
             g->transform().setParent(&parent->transform(), false);
-            if (g->parent() != parent) return fail(p, id, "parent '" + p->s + "' would make a cycle");
+            if (g->parent() != parent) return fail(p, id, "parent '" + str(p->text()) + "' would make a cycle");
         }
         // Pass 2: fields, with every id known.
         for (auto& [k, g] : made) {
-            const std::string& id = k.id->s;
-            if (const Value* cs = k.components) {
-                const size_t first = g->components().size() - cs->items.size();
-                for (size_t n = 0; n < cs->items.size(); ++n)
-                    if (!apply(cs->items[n], *g->components()[first + n], id, "", ctx)) return false;
+            const std::string_view id = k.id->text();
+            if (const JsonNode* cs = k.components) {
+                const auto entries = tree.items(*cs);
+                const size_t first = g->components().size() - entries.size();
+                for (size_t n = 0; n < entries.size(); ++n)
+                    if (!apply(entries[n], *g->components()[first + n], id, "", ctx)) return false;
             }
             if (k.overrides && !override(*k.overrides, *g, id, ctx)) return false;
         }
@@ -286,15 +319,15 @@ struct Reader {
 
 std::unique_ptr<Scene> readSceneText(Engine& e, const std::string& text, const std::string& fileLabel,
                                      const std::string& sceneName, int buildIndex, std::string& error) {
-    Value doc;
+    JsonTree doc;
     JsonError why;
     if (!parseJson(text, doc, why, true)) {
         error = why.in(fileLabel);
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(sceneName, buildIndex, fileLabel);
-    Reader r{e, fileLabel, *scene, {}};
-    if (!r.read(doc)) {
+    Reader r{e, fileLabel, *scene, doc, {}, {}};
+    if (!r.read()) {
         error = r.error;
         return nullptr;
     }
