@@ -62,6 +62,20 @@ static void BM_ParseJson(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseJson)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// Text to the compact tree the scene reader walks.
+static void BM_ParseJsonTree(benchmark::State& state) {
+    int objects = 0;
+    const std::string text = sceneText(state.range(0) << 20, objects);
+    for (auto _ : state) {
+        JsonTree tree;
+        JsonError err;
+        if (!parseJson(text, tree, err)) state.SkipWithError(err.what.c_str());
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(text.size()));
+}
+BENCHMARK(BM_ParseJsonTree)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
 // Text to a scene of objects (not yet open), and the scene dropped again.
 static void BM_ReadScene(benchmark::State& state) {
     Engine e;

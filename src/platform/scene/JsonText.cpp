@@ -29,9 +29,8 @@ public:
     bool document() {
         // A byte-order mark is harmless; editors write one.
         if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3, lineStart_ = p_;
-        // A dense scene file holds about one value in six bytes; room reserved and never touched
-        // costs nothing, while regrowth copies the whole tree.
-        tree_.nodes_.reserve(size_t(end_ - p_) / 5 + 1);
+        // A dense scene file holds about one value in six or seven bytes: mostly one allocation.
+        tree_.nodes_.reserve(size_t(end_ - p_) / 6 + 1);
         skipSpace();
         if (!value(0)) return false;
         skipSpace();
@@ -81,8 +80,8 @@ private:
 
     JsonNode& push(Value::Kind kind) {
         JsonNode& n = stack_.emplace_back();
-        n.kind = kind;
-        n.line = line_;
+        // Lines past what the tag holds are beyond any file that may be read.
+        n.tag_ = std::uint32_t(kind) | std::uint32_t(std::min(line_, 0x0FFFFFFF)) << 4;
         return n;
     }
 
@@ -124,7 +123,7 @@ private:
         skipSpace();
         if (p_ != end_ && *p_ == '}') return ++p_, true;
         const size_t base = stack_.size();
-        std::unordered_set<std::string_view> seen;
+        std::unordered_set<std::string> seen;
         while (true) {
             if (p_ == end_ || *p_ != '"') return fail("expected a key in double quotes");
             const char* keyAt = p_;
@@ -155,7 +154,7 @@ private:
 
     // Is the key just pushed one of the keys before it? Linear for the small objects scene files
     // hold; hashed past that so a huge one stays linear.
-    bool repeated(size_t base, std::string_view key, std::unordered_set<std::string_view>& seen) const {
+    bool repeated(size_t base, std::string_view key, std::unordered_set<std::string>& seen) const {
         const size_t last = stack_.size() - 1;
         if (last - base < 32) {
             for (size_t n = base; n < last; n += 2)
@@ -163,8 +162,8 @@ private:
             return false;
         }
         if (seen.empty())
-            for (size_t n = base; n < last; n += 2) seen.insert(stack_[n].text());
-        return !seen.insert(key).second;
+            for (size_t n = base; n < last; n += 2) seen.emplace(stack_[n].text());
+        return !seen.emplace(key).second;
     }
 
     bool array(int depth) {
@@ -345,8 +344,9 @@ private:
             if (c == '"') {
                 std::string_view text(start, size_t(p_ - start));
                 if (escaped) text = tree_.decoded_.emplace_back(scratch_);
-                n.chars = text.data();
                 n.size = std::uint32_t(text.size());
+                if (n.size <= sizeof n.inlined) std::copy(text.begin(), text.end(), n.inlined);
+                else n.chars = text.data();
                 return ++p_, true;
             }
             if (c < 0x20) return fail("control character in a text; write it as an escape");
@@ -415,20 +415,20 @@ const JsonNode* JsonTree::find(const JsonNode& object, std::string_view k) const
 }
 
 void JsonTree::toValue(const JsonNode& n, Value& out) const {
-    out.kind = n.kind;
-    out.line = n.line;
-    out.b = n.kind == Value::Kind::Bool && n.b;
-    out.i = n.kind == Value::Kind::Int ? n.i : 0;
-    out.f = n.kind == Value::Kind::Float ? n.f : 0;
-    if (n.kind == Value::Kind::String) out.s.assign(n.chars, n.size);
+    out.kind = n.kind();
+    out.line = n.line();
+    out.b = n.kind() == Value::Kind::Bool && n.b;
+    out.i = n.kind() == Value::Kind::Int ? n.i : 0;
+    out.f = n.kind() == Value::Kind::Float ? n.f : 0;
+    if (n.kind() == Value::Kind::String) out.s.assign(n.text());
     else out.s.clear();
-    if (n.kind == Value::Kind::Array) {
+    if (n.kind() == Value::Kind::Array) {
         out.items.resize(n.size);
         for (std::uint32_t k = 0; k < n.size; ++k) toValue(nodes_[n.first + k], out.items[k]);
     } else {
         out.items.clear();
     }
-    if (n.kind == Value::Kind::Object) {
+    if (n.kind() == Value::Kind::Object) {
         out.members.resize(n.size);
         for (std::uint32_t k = 0; k < n.size; ++k) {
             out.members[k].first = key(n, k);

@@ -24,24 +24,28 @@ struct JsonError {
     std::string in(const std::string& file) const;  // "level.json:3: syntax error at column 7: ..."
 };
 
-// One value of a JsonTree: plain data, so a large file is a few flat arrays rather than a heap
-// of small blocks.
+// One value of a JsonTree, in 16 bytes of plain data, so a large file is one flat array rather
+// than a heap of small blocks, and a short text (most keys and ids) is read without a trip to
+// the source.
 struct JsonNode {
-    Value::Kind kind = Value::Kind::Null;
-    int line = 0;
+    Value::Kind kind() const { return Value::Kind(tag_ & 15u); }
+    int line() const { return int(tag_ >> 4); }
+    bool isNumber() const { return kind() == Value::Kind::Int || kind() == Value::Kind::Float; }
+    double asDouble() const { return kind() == Value::Kind::Int ? double(i) : f; }
+    std::string_view text() const { return {size <= sizeof inlined ? inlined : chars, size}; }
+
+    std::uint32_t tag_ = 0;  // kind, and line above it
     std::uint32_t size = 0;  // items of a list, members of an object, bytes of a text
     union {
         bool b;
-        std::int64_t i;
+        std::int64_t i = 0;
         double f;
-        const char* chars;    // a text
-        std::uint32_t first;  // where a list's items or an object's members start in the tree
+        const char* chars;     // a text longer than `inlined`
+        char inlined[8];       // a text of up to eight bytes
+        std::uint32_t first;   // where a list's items or an object's members start in the tree
     };
-    JsonNode() : i(0) {}
-    bool isNumber() const { return kind == Value::Kind::Int || kind == Value::Kind::Float; }
-    double asDouble() const { return kind == Value::Kind::Int ? double(i) : f; }
-    std::string_view text() const { return {chars, size}; }
 };
+static_assert(sizeof(JsonNode) == 16);
 
 // A parsed JSON text. The items of a list, and the members of an object (key, value, key,
 // value...), lie side by side; texts are views into the source text, which must outlive the

@@ -90,7 +90,7 @@ struct Reader {
 
     // `at` is the value at fault, for its line.
     bool fail(const JsonNode* at, std::string_view id, const std::string& what) {
-        const int line = at ? at->line : 0;
+        const int line = at ? at->line() : 0;
         error = file + (line ? ":" + std::to_string(line) : std::string()) + ": " +
                 (id.empty() ? std::string() : "object '" + str(id) + "': ") + what;
         return false;
@@ -100,7 +100,7 @@ struct Reader {
         if (!v) return true;
         // Three numbers in the range of a float, as nearly every file has them; anything else is
         // left to the decoder, for its message.
-        if (v->kind == Value::Kind::Array && v->size == 3) {
+        if (v->kind() == Value::Kind::Array && v->size == 3) {
             const auto xyz = tree.items(*v);
             bool plain = true;
             for (int k = 0; k < 3 && plain; ++k) {
@@ -120,13 +120,13 @@ struct Reader {
                LoadContext& ctx) {
         const TypeInfo& info = *comp.typeInfo();
         if (const JsonNode* en = tree.find(entry, "enabled")) {
-            if (en->kind != Value::Kind::Bool)
+            if (en->kind() != Value::Kind::Bool)
                 return fail(en, id, where + info.name + ": 'enabled' must be true or false");
             comp.setEnabled(en->b);
         }
         const JsonNode* fields = tree.find(entry, "fields");
         if (!fields) return true;
-        if (fields->kind != Value::Kind::Object)
+        if (fields->kind() != Value::Kind::Object)
             return fail(fields, id, where + info.name + ": 'fields' must be an object");
         for (std::uint32_t n = 0; n < fields->size; ++n) {
             const std::string_view key = tree.key(*fields, n);
@@ -157,9 +157,9 @@ struct Reader {
     // A template copy's "override": [{"path": "HUD/Timer", "type": "Text", "enabled": ..., "fields": {...}},
     // {"path": "HUD/Pause", "active": false}]; without "path" the copy's root.
     bool override(const JsonNode& list, GameObject& copy, std::string_view id, LoadContext& ctx) {
-        if (list.kind != Value::Kind::Array) return fail(&list, id, "'override' must be a list");
+        if (list.kind() != Value::Kind::Array) return fail(&list, id, "'override' must be a list");
         for (const JsonNode& o : tree.items(list)) {
-            if (o.kind != Value::Kind::Object) return fail(&o, id, "every entry of 'override' must be an object");
+            if (o.kind() != Value::Kind::Object) return fail(&o, id, "every entry of 'override' must be an object");
             const JsonNode *path = nullptr, *type = nullptr, *active = nullptr;
             for (std::uint32_t n = 0; n < o.size; ++n) {
                 const std::string_view key = tree.key(o, n);
@@ -170,12 +170,12 @@ struct Reader {
                 else if (key != "enabled" && key != "fields" && key != "comment")
                     return fail(v, id, "override: unknown key '" + str(key) + "'");
             }
-            if (path && path->kind != Value::Kind::String) return fail(path, id, "override: 'path' must be a text");
+            if (path && path->kind() != Value::Kind::String) return fail(path, id, "override: 'path' must be a text");
             const std::string where = "override '" + (path ? str(path->text()) : std::string()) + "': ";
             GameObject* target = path && path->size ? copy.findChild(path->text()) : &copy;
             if (!target) return fail(path, id, where + "no such object inside the copy");
             if (active) {
-                if (active->kind != Value::Kind::Bool)
+                if (active->kind() != Value::Kind::Bool)
                     return fail(active, id, where + "'active' must be true or false");
                 target->SetActive(active->b);
             }
@@ -184,7 +184,7 @@ struct Reader {
                     return fail(&o, id, where + "'fields' need the component's \"type\"");
                 continue;
             }
-            if (type->kind != Value::Kind::String) return fail(type, id, where + "'type' must be a text");
+            if (type->kind() != Value::Kind::String) return fail(type, id, where + "'type' must be a text");
             Component* comp = target->GetComponentByTypeName(type->text());
             if (!comp) return fail(type, id, where + "the object has no " + str(type->text()));
             if (!apply(o, *comp, id, where, ctx)) return false;
@@ -194,14 +194,14 @@ struct Reader {
 
     bool read() {
         const JsonNode& doc = tree.root();
-        if (doc.kind != Value::Kind::Object) return fail(&doc, "", "expected an object with \"objects\"");
+        if (doc.kind() != Value::Kind::Object) return fail(&doc, "", "expected an object with \"objects\"");
         for (std::uint32_t n = 0; n < doc.size; ++n) {
             const std::string_view key = tree.key(doc, n);
             if (key != "objects" && key != "name" && key != "comment")
                 return fail(&tree.member(doc, n), "", "unknown key '" + str(key) + "'");
         }
         const JsonNode* objs = tree.find(doc, "objects");
-        if (!objs || objs->kind != Value::Kind::Array)
+        if (!objs || objs->kind() != Value::Kind::Array)
             return fail(objs ? objs : &doc, "", "\"objects\" must be a list");
 
         IdTable byId(objs->size);
@@ -225,10 +225,10 @@ struct Reader {
 
         // Pass 1: objects and their components.
         for (const JsonNode& o : tree.items(*objs)) {
-            if (o.kind != Value::Kind::Object) return fail(&o, "", "every entry of \"objects\" must be an object");
+            if (o.kind() != Value::Kind::Object) return fail(&o, "", "every entry of \"objects\" must be an object");
             ObjectKeys k;
             k.take(tree, o);
-            if (!k.id || k.id->kind != Value::Kind::String || !k.id->size)
+            if (!k.id || k.id->kind() != Value::Kind::String || !k.id->size)
                 return fail(&o, "", "an object without a text \"id\"");
             const std::string_view id = k.id->text();
             if (k.unknown) return fail(k.unknown, id, "unknown key '" + str(k.unknownKey) + "'");
@@ -236,7 +236,7 @@ struct Reader {
             if (k.overrides && !k.templ) return fail(k.overrides, id, "'override' is for a template copy");
             GameObject* g = nullptr;
             if (const JsonNode* t = k.templ) {
-                if (t->kind != Value::Kind::String) return fail(t, id, "'template' must be a file name");
+                if (t->kind() != Value::Kind::String) return fail(t, id, "'template' must be a file name");
                 std::string err;
                 GameObject* root = engine.scenes().templateRoot(str(t->text()), err);
                 if (!root) return fail(t, id, "template '" + str(t->text()) + "': " + err);
@@ -245,15 +245,15 @@ struct Reader {
                 g = &engine.createObject(str(id), &scene);
             }
             if (const JsonNode* n = k.name) {
-                if (n->kind != Value::Kind::String) return fail(n, id, "'name' must be a text");
+                if (n->kind() != Value::Kind::String) return fail(n, id, "'name' must be a text");
                 g->setName(str(n->text()));
             }
             if (const JsonNode* tg = k.tag) {
-                if (tg->kind != Value::Kind::String) return fail(tg, id, "'tag' must be a text");
+                if (tg->kind() != Value::Kind::String) return fail(tg, id, "'tag' must be a text");
                 g->setTag(str(tg->text()));
             }
             if (const JsonNode* a = k.active) {
-                if (a->kind != Value::Kind::Bool) return fail(a, id, "'active' must be true or false");
+                if (a->kind() != Value::Kind::Bool) return fail(a, id, "'active' must be true or false");
                 g->SetActive(a->b);
             }
             if (k.position || k.rotation || k.scale) {
@@ -271,10 +271,10 @@ struct Reader {
             made.emplace_back(k, g);
 
             if (const JsonNode* cs = k.components) {
-                if (cs->kind != Value::Kind::Array) return fail(cs, id, "'components' must be a list");
+                if (cs->kind() != Value::Kind::Array) return fail(cs, id, "'components' must be a list");
                 for (const JsonNode& c : tree.items(*cs)) {
-                    const JsonNode* tv = c.kind == Value::Kind::Object ? tree.find(c, "type") : nullptr;
-                    if (!tv || tv->kind != Value::Kind::String)
+                    const JsonNode* tv = c.kind() == Value::Kind::Object ? tree.find(c, "type") : nullptr;
+                    if (!tv || tv->kind() != Value::Kind::String)
                         return fail(&c, id, "a component without a text \"type\"");
                     const TypeInfo* info = engine.types().find(tv->text());
                     if (!info || !info->create)
@@ -291,9 +291,9 @@ struct Reader {
         // Parents, once every object exists.
         for (auto& [k, g] : made) {
             const JsonNode* p = k.parent;
-            if (!p || p->kind == Value::Kind::Null) continue;
+            if (!p || p->kind() == Value::Kind::Null) continue;
             const std::string_view id = k.id->text();
-            if (p->kind != Value::Kind::String) return fail(p, id, "'parent' must be an object id");
+            if (p->kind() != Value::Kind::String) return fail(p, id, "'parent' must be an object id");
             GameObject* parent = lookup(p->text());
             if (!parent) return fail(p, id, "parent '" + str(p->text()) + "' is not in this file");
             if (parent == g) return fail(p, id, "an object cannot be its own parent");
