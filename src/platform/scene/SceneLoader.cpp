@@ -19,34 +19,39 @@ namespace cl {
 
 namespace {
 
-// The objects of a file by id: open addressing in one array, sized once for the file, so a large
-// file costs one cache miss a lookup rather than a node chase.
+// The objects of a file by id: open addressing in one array, sized once for the file. A slot
+// holds a copy of the id's node, so a short id is compared without a second trip to memory: a
+// large file costs one cache miss a lookup.
 class IdTable {
 public:
     explicit IdTable(size_t n) : slots_(std::bit_ceil(2 * n + 2)) {}
-    GameObject* find(std::string_view id) const {
-        const size_t h = std::hash<std::string_view>{}(id);
-        for (size_t i = h & mask();; i = (i + 1) & mask()) {
-            const Slot& s = slots_[i];
-            if (!s.object) return nullptr;
-            if (s.hash == h && s.id == id) return s.object;
-        }
-    }
-    void add(std::string_view id, GameObject* o) {  // ids are checked unique first
-        const size_t h = std::hash<std::string_view>{}(id);
-        size_t i = h & mask();
-        while (slots_[i].object) i = (i + 1) & mask();
-        slots_[i] = {h, id, o};
+    GameObject* find(std::string_view id) const { return slot(id, std::hash<std::string_view>{}(id)).object; }
+    // The place for the object of the text node `id`, to be filled before the next lookup; null
+    // if the id is taken.
+    GameObject** claim(const JsonNode& id) {
+        const size_t h = std::hash<std::string_view>{}(id.text());
+        Slot& s = slot(id.text(), h);
+        if (s.object) return nullptr;
+        s.hash = h;
+        s.id = id;
+        return &s.object;
     }
 
 private:
     struct Slot {
         size_t hash = 0;
-        std::string_view id;
         GameObject* object = nullptr;
+        JsonNode id;
     };
-    size_t mask() const { return slots_.size() - 1; }
-    std::vector<Slot> slots_;
+    // The slot holding `id`, or the empty one where it would go.
+    Slot& slot(std::string_view id, size_t h) const {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (!s.object || (s.hash == h && s.id.text() == id)) return s;
+        }
+    }
+    mutable std::vector<Slot> slots_;
 };
 
 // The keys of one object entry, found in one pass.
@@ -232,7 +237,8 @@ struct Reader {
                 return fail(&o, "", "an object without a text \"id\"");
             const std::string_view id = k.id->text();
             if (k.unknown) return fail(k.unknown, id, "unknown key '" + str(k.unknownKey) + "'");
-            if (byId.find(id)) return fail(k.id, id, "id used twice");
+            GameObject** place = byId.claim(*k.id);
+            if (!place) return fail(k.id, id, "id used twice");
             if (k.overrides && !k.templ) return fail(k.overrides, id, "'override' is for a template copy");
             GameObject* g = nullptr;
             if (const JsonNode* t = k.templ) {
@@ -266,7 +272,7 @@ struct Reader {
                 if (k.rotation) tf.setLocalRotation(quatFromEulerDegrees(r));
                 tf.setLocalScale(sc);
             }
-            byId.add(id, g);
+            *place = g;
             if (k.templ) copies.insert(id);
             made.emplace_back(k, g);
 
