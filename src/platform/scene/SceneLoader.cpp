@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    struct Slot {
+    struct alignas(32) Slot {  // never across two cache lines
         size_t hash = 0;
         GameObject* object = nullptr;
         JsonNode id;
