@@ -50,6 +50,7 @@ TEST(JsonText, BadTextIsRefusedWithLineColumnAndReason) {
         {deep, 1, kMaxJsonDepth + 1, "nested deeper than"},
         {"{\"a\": 1, \"a\": 2}", 1, 10, "key 'a' given twice"},
         {"{\"a\" 1}", 1, 6, "expected ':'"},
+        {"{\"ab\": 1, \"\\u0061b\": 2}", 1, 11, "key 'ab' given twice"},
         {"[1,]", 1, 4, "expected a value"},
         {"[01]", 1, 3, "may not start with 0"},
         {"\"a\nb\"", 1, 3, "control character"},
@@ -90,4 +91,66 @@ TEST(JsonText, AnObjectWithManyKeysStillFindsARepeat) {
     EXPECT_TRUE(parseJson(text + "\"last\": 1}", v, err)) << err.text();
     EXPECT_FALSE(parseJson(text + "\"k4321\": 1}", v, err));
     EXPECT_NE(err.what.find("'k4321' given twice"), std::string::npos) << err.text();
+}
+
+// Texts up to eight bytes live in the tree's nodes, longer ones in the source, decoded ones in
+// the tree: each must read back whole, as a key and as a value, wherever it lives.
+TEST(JsonText, TheTreeReadsBackEveryTextWhateverItsLengthOrEscapes) {
+    struct Case {
+        std::string written, read;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"abcdefg", "abcdefg"},
+        {"abcdefgh", "abcdefgh"},
+        {"abcdefghi", "abcdefghi"},
+        {"\\u0061bcdefgh", "abcdefgh"},
+        {"\\u0061bcdefghi", "abcdefghi"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"a fairly long text with \\\"quotes\\\" in it", "a fairly long text with \"quotes\" in it"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "{\"k\": 0,\n \"" + c.written + "\": [\"" + c.written + "\"]}";
+        JsonTree tree;
+        JsonError err;
+        ASSERT_TRUE(parseJson(text, tree, err)) << text << ": " << err.text();
+        const JsonNode& root = tree.root();
+        ASSERT_EQ(root.size, 2u);
+        EXPECT_EQ(tree.key(root, 1), c.read) << text;
+        const JsonNode* list = tree.find(root, c.read);
+        ASSERT_NE(list, nullptr) << text;
+        EXPECT_EQ(list->line(), 2);
+        ASSERT_EQ(list->size, 1u);
+        EXPECT_EQ(tree.items(*list)[0].text(), c.read) << text;
+        Value v;
+        tree.toValue(root, v);
+        EXPECT_EQ(v.members[1].first, c.read) << text;
+        EXPECT_EQ(v.members[1].second.items[0].s, c.read) << text;
+    }
+}
+
+// The scene reader fills one Value again and again from the tree: nothing of an earlier value
+// may stay behind in it.
+TEST(JsonText, AValueFilledAgainFromTheTreeKeepsNothingOfItsLastContents) {
+    JsonTree tree;
+    JsonError err;
+    ASSERT_TRUE(parseJson("[{\"a\": [1, {\"b\": \"a long enough text\"}]}, \"text\", 7, 2.5, true,\n"
+                          " [false, null], {\"c\": {}}, {\"a\": [\"x\"]}, [], null]",
+                          tree, err))
+        << err.text();
+    Value reused;
+    for (const JsonNode& n : tree.items(tree.root())) {
+        Value fresh;
+        tree.toValue(n, fresh);
+        tree.toValue(n, reused);
+        EXPECT_EQ(reused.kind, fresh.kind);
+        EXPECT_EQ(reused.line, fresh.line);
+        EXPECT_EQ(reused.toText(), fresh.toText());
+        EXPECT_EQ(reused.s, fresh.s);
+        EXPECT_EQ(reused.items.size(), fresh.items.size());
+        EXPECT_EQ(reused.members.size(), fresh.members.size());
+        EXPECT_EQ(reused.b, fresh.b);
+        EXPECT_EQ(reused.i, fresh.i);
+        EXPECT_EQ(reused.f, fresh.f);
+    }
 }
