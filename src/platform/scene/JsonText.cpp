@@ -429,7 +429,10 @@ void JsonTree::toValue(const JsonNode& n, Value& out) const {
         out.items.clear();
     }
     if (n.kind() == Value::Kind::Object) {
-        out.members.resize(n.size);
+        // Not resize(): clang cannot tell a pair holding the Value it sits in default-constructible.
+        if (out.members.size() > n.size) out.members.erase(out.members.begin() + n.size, out.members.end());
+        out.members.reserve(n.size);
+        while (out.members.size() < n.size) out.members.emplace_back(std::string(), Value());
         for (std::uint32_t k = 0; k < n.size; ++k) {
             out.members[k].first = key(n, k);
             toValue(member(n, k), out.members[k].second);
