@@ -210,7 +210,12 @@ struct Reader {
             return fail(objs ? objs : &doc, "", "\"objects\" must be a list");
 
         IdTable byId(objs->size);
-        std::vector<std::pair<ObjectKeys, GameObject*>> made;
+        // What the later passes need of each object made.
+        struct Made {
+            const JsonNode *id, *parent, *components, *overrides;
+            GameObject* object;
+        };
+        std::vector<Made> made;
         made.reserve(objs->size);
         LoadContext ctx;
         ctx.engine = &engine;
@@ -274,7 +279,7 @@ struct Reader {
             }
             *place = g;
             if (k.templ) copies.insert(id);
-            made.emplace_back(k, g);
+            made.push_back({k.id, k.parent, k.components, k.overrides, g});
 
             if (const JsonNode* cs = k.components) {
                 if (cs->kind() != Value::Kind::Array) return fail(cs, id, "'components' must be a list");
@@ -295,27 +300,28 @@ struct Reader {
             }
         }
         // Parents, once every object exists.
-        for (auto& [k, g] : made) {
-            const JsonNode* p = k.parent;
+        for (const Made& m : made) {
+            const JsonNode* p = m.parent;
             if (!p || p->kind() == Value::Kind::Null) continue;
-            const std::string_view id = k.id->text();
+            const std::string_view id = m.id->text();
             if (p->kind() != Value::Kind::String) return fail(p, id, "'parent' must be an object id");
             GameObject* parent = lookup(p->text());
             if (!parent) return fail(p, id, "parent '" + str(p->text()) + "' is not in this file");
-            if (parent == g) return fail(p, id, "an object cannot be its own parent");
-            g->transform().setParent(&parent->transform(), false);
-            if (g->parent() != parent) return fail(p, id, "parent '" + str(p->text()) + "' would make a cycle");
+            if (parent == m.object) return fail(p, id, "an object cannot be its own parent");
+            m.object->transform().setParent(&parent->transform(), false);
+            if (m.object->parent() != parent) return fail(p, id, "parent '" + str(p->text()) + "' would make a cycle");
         }
         // Pass 2: fields, with every id known.
-        for (auto& [k, g] : made) {
-            const std::string_view id = k.id->text();
-            if (const JsonNode* cs = k.components) {
-                const auto entries = tree.items(*cs);
-                const size_t first = g->components().size() - entries.size();
+        for (const Made& m : made) {
+            const std::string_view id = m.id->text();
+            if (m.components) {
+                const auto entries = tree.items(*m.components);
+                const auto& comps = m.object->components();
+                const size_t first = comps.size() - entries.size();
                 for (size_t n = 0; n < entries.size(); ++n)
-                    if (!apply(entries[n], *g->components()[first + n], id, "", ctx)) return false;
+                    if (!apply(entries[n], *comps[first + n], id, "", ctx)) return false;
             }
-            if (k.overrides && !override(*k.overrides, *g, id, ctx)) return false;
+            if (m.overrides && !override(*m.overrides, *m.object, id, ctx)) return false;
         }
         return true;
     }
