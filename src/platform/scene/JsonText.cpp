@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 #include <unordered_set>
 #include <vector>
 
@@ -332,7 +331,6 @@ private:
         ++p_;
         const char* start = p_;
         bool escaped = false;
-        scratch_.clear();
         while (true) {
             const char* run = p_;
             while (p_ != end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
@@ -342,11 +340,10 @@ private:
             if (p_ == end_) return fail("unterminated text; expected '\"'");
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
-                std::string_view text(start, size_t(p_ - start));
-                if (escaped) text = tree_.decoded_.emplace_back(scratch_);
+                const std::string_view text = escaped ? std::string_view(scratch_) : std::string_view(start, size_t(p_ - start));
                 n.size = std::uint32_t(text.size());
                 if (n.size <= sizeof n.inlined) std::copy(text.begin(), text.end(), n.inlined);
-                else n.chars = text.data();
+                else n.chars = escaped ? tree_.decoded_.emplace_back(scratch_).data() : text.data();
                 return ++p_, true;
             }
             if (c < 0x20) return fail("control character in a text; write it as an escape");
@@ -358,18 +355,17 @@ private:
                 continue;
             }
             if (!escaped) scratch_.assign(start, size_t(p_ - start)), escaped = true;
-            std::string& out = scratch_;
             ++p_;  // the backslash
             if (p_ == end_) return fail("unterminated text; expected '\"'");
             switch (*p_++) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"': scratch_ += '"'; break;
+            case '\\': scratch_ += '\\'; break;
+            case '/': scratch_ += '/'; break;
+            case 'b': scratch_ += '\b'; break;
+            case 'f': scratch_ += '\f'; break;
+            case 'n': scratch_ += '\n'; break;
+            case 'r': scratch_ += '\r'; break;
+            case 't': scratch_ += '\t'; break;
             case 'u': {
                 unsigned cp = 0;
                 if (!hex4(cp)) return false;
@@ -383,7 +379,7 @@ private:
                 } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                     return fail("a lone surrogate in \\u escapes");
                 }
-                appendUtf8(out, cp);
+                appendUtf8(scratch_, cp);
                 break;
             }
             default: --p_; return fail("unknown escape in a text");
