@@ -25,7 +25,7 @@ namespace {
 class IdTable {
 public:
     explicit IdTable(size_t n) : slots_(std::bit_ceil(2 * n + 2)) {}
-    GameObject* find(std::string_view id) const { return slot(id, std::hash<std::string_view>{}(id)).object; }
+    GameObject* find(std::string_view id) { return slot(id, std::hash<std::string_view>{}(id)).object; }
     // The place for the object of the text node `id`, to be filled before the next lookup; null
     // if the id is taken.
     GameObject** claim(const JsonNode& id) {
@@ -44,14 +44,14 @@ private:
         JsonNode id;
     };
     // The slot holding `id`, or the empty one where it would go.
-    Slot& slot(std::string_view id, size_t h) const {
+    Slot& slot(std::string_view id, size_t h) {
         const size_t mask = slots_.size() - 1;
         for (size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& s = slots_[i];
             if (!s.object || (s.hash == h && s.id.text() == id)) return s;
         }
     }
-    mutable std::vector<Slot> slots_;
+    std::vector<Slot> slots_;
 };
 
 // The keys of one object entry, found in one pass.
