@@ -68,6 +68,8 @@ TEST_F(SceneFiles, BadFilesAreRefusedWithOneClearMessage) {
          "dangling reference to object id 'zz'"},
         {R"({"objects": [{"id": "a", "parent": "zz"}]})", "parent 'zz' is not in this file"},
         {R"({"objects": [{"id": "a"}, {"id": "a"}]})", "object 'a': id used twice"},
+        {R"({"objects": [{"id": "a long object id"}, {"id": "a"}, {"id": "a long object id"}]})",
+         "object 'a long object id': id used twice"},
         {R"({"objects": [{"id": "a", "components": [{"type": "Probe", "fields": {"onPoke": [
              {"target": {"ref": "a"}, "component": "Probe", "op": "Fly"}]}}]}]})",
          "unknown operation 'Fly' of Probe"},
