@@ -1,4 +1,4 @@
-// Reading scene files: JSON text to the value tree alone, whole scenes of growing size (linear
+// Reading scene files: JSON text to the value tree or the compact tree alone, whole scenes of growing size (linear
 // growth), and a shipped level with and without its vehicle templates already read.
 #include <benchmark/benchmark.h>
 

@@ -27,14 +27,17 @@ struct JsonError {
 // One value of a JsonTree, in 16 bytes of plain data, so a large file is one flat array rather
 // than a heap of small blocks, and a short text (most keys and ids) is read without a trip to
 // the source.
-struct JsonNode {
+class JsonNode {
+    friend class JsonParser;
+    std::uint32_t tag_ = 0;  // kind, and line above it; first, so the node packs into 16 bytes
+
+public:
     Value::Kind kind() const { return Value::Kind(tag_ & 15u); }
     int line() const { return int(tag_ >> 4); }
     bool isNumber() const { return kind() == Value::Kind::Int || kind() == Value::Kind::Float; }
     double asDouble() const { return kind() == Value::Kind::Int ? double(i) : f; }
     std::string_view text() const { return {size <= sizeof inlined ? inlined : chars, size}; }
 
-    std::uint32_t tag_ = 0;  // kind, and line above it
     std::uint32_t size = 0;  // items of a list, members of an object, bytes of a text
     union {
         bool b;
@@ -52,7 +55,7 @@ static_assert(sizeof(JsonNode) == 16);
 // tree, or into the tree itself where escapes had to be decoded.
 class JsonTree {
 public:
-    const JsonNode& root() const { return nodes_.back(); }
+    const JsonNode& root() const { return nodes_.back(); }  // of a tree parsed without fault
     std::span<const JsonNode> items(const JsonNode& list) const { return {nodes_.data() + list.first, list.size}; }
     std::string_view key(const JsonNode& object, std::uint32_t n) const { return nodes_[object.first + 2 * n].text(); }
     const JsonNode& member(const JsonNode& object, std::uint32_t n) const { return nodes_[object.first + 2 * n + 1]; }
