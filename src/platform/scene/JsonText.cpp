@@ -340,7 +340,8 @@ private:
             if (p_ == end_) return fail("unterminated text; expected '\"'");
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
-                const std::string_view text = escaped ? std::string_view(scratch_) : std::string_view(start, size_t(p_ - start));
+                const std::string_view text =
+                    escaped ? std::string_view(scratch_) : std::string_view(start, size_t(p_ - start));
                 n.size = std::uint32_t(text.size());
                 if (n.size <= sizeof n.inlined) std::copy(text.begin(), text.end(), n.inlined);
                 else n.chars = escaped ? tree_.decoded_.emplace_back(scratch_).data() : text.data();
