@@ -3,7 +3,9 @@
 //    a fresh session (templates read cold), as the menu's load does; counter "meshes";
 //  - BM_LevelFrameDriving/N: one headless frame while the autopilot drives the level's route
 //    (the coach under way, lights, checks and bays live); counter "rtf" is game seconds per
-//    wall second on this thread.
+//    wall second on this thread. The clock starts once the coach is in the level: the frames
+//    before it open the level and the town, which BM_LoadLevelWithWorld times (counted in
+//    "load_frames"; they weighed most on the shortest drive).
 // Run: build/bench/bench_levels (goals: a load under 50 ms, rtf 1000 or more).
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/vehicle/VehicleController.h"
 
 using namespace cl;
 
@@ -68,7 +71,7 @@ BENCHMARK(BM_LoadLevelWithWorld)->DenseRange(2, 6)->Unit(benchmark::kMillisecond
 void BM_LevelFrameDriving(benchmark::State& state) {
     const std::string scene = std::to_string(state.range(0));
     double gameSeconds = 0, wallSeconds = 0;
-    std::int64_t frames = 0;
+    std::int64_t frames = 0, loadFrames = 0;
     // Timed by hand, frame by frame: each iteration is one whole autopilot drive of the level.
     for (auto _ : state) {
         Session session(levelSettings(scene));
@@ -79,9 +82,21 @@ void BM_LevelFrameDriving(benchmark::State& state) {
         }
         const double dt = double(levelSettings(scene).dtUs) * 1e-6;
         std::int64_t driven = 0;
-        const auto start = std::chrono::steady_clock::now();
+        bool coachIn = false;
+        auto start = std::chrono::steady_clock::now();
+        const auto frame = [&] {
+            session.frame();
+            if (coachIn) {
+                ++driven;
+            } else {
+                ++loadFrames;
+                coachIn = session.engine().FindObjectOfType<VehicleController>() != nullptr;
+                start = std::chrono::steady_clock::now();
+            }
+            return true;
+        };
         AutopilotResult r;
-        if (!runAutopilot(session.engine(), [&] { session.frame(); ++driven; return true; }, r, err) || !r.cleared) {
+        if (!runAutopilot(session.engine(), frame, r, err) || !r.cleared || !driven) {
             state.SkipWithError(err.empty() ? r.line().c_str() : err.c_str());
             return;
         }
@@ -92,6 +107,7 @@ void BM_LevelFrameDriving(benchmark::State& state) {
         frames += driven;
     }
     state.counters["frames"] = double(frames) / double(state.iterations());
+    state.counters["load_frames"] = double(loadFrames) / double(state.iterations());
     state.counters["rtf"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
 }
 BENCHMARK(BM_LevelFrameDriving)->DenseRange(2, 6)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3);
