@@ -256,15 +256,18 @@ void AudioDevice::setVoice(unsigned voice, const VoiceParams& p) {
     const float pitch = std::isfinite(p.pitch) && p.pitch > 0.f ? p.pitch : 1.f;
     const std::array<float, 8> now{gain, p.loop ? 1.f : 0.f, minD, maxD, pitch, p.position.x, p.position.y, p.position.z};
     auto [at, first] = impl_->applied.try_emplace(voice, now);
-    if (!first && at->second == now) return;
+    const std::array<float, 8>& was = at->second;
+    // Each OpenAL call takes the context's lock: only what changed (a moving voice's position,
+    // an engine's pitch) is given again.
+    const auto changed = [&](size_t i) { return first || was[i] != now[i]; };
+    if (changed(0)) alSourcef(voice, AL_GAIN, gain);
+    if (changed(1)) alSourcei(voice, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+    if (changed(2)) alSourcef(voice, AL_REFERENCE_DISTANCE, minD);
+    if (changed(3)) alSourcef(voice, AL_MAX_DISTANCE, maxD);
+    if (first) alSourcef(voice, AL_ROLLOFF_FACTOR, 1.f);
+    if (changed(4)) alSourcef(voice, AL_PITCH, pitch);
+    if (changed(5) || changed(6) || changed(7)) alSource3f(voice, AL_POSITION, p.position.x, p.position.y, p.position.z);
     at->second = now;
-    alSourcef(voice, AL_GAIN, gain);
-    alSourcei(voice, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
-    alSourcef(voice, AL_REFERENCE_DISTANCE, minD);
-    alSourcef(voice, AL_MAX_DISTANCE, maxD);
-    alSourcef(voice, AL_ROLLOFF_FACTOR, 1.f);
-    alSourcef(voice, AL_PITCH, pitch);
-    alSource3f(voice, AL_POSITION, p.position.x, p.position.y, p.position.z);
 }
 
 void AudioDevice::playVoice(unsigned voice, const std::shared_ptr<AudioClip>& clip, float offsetSeconds) {

@@ -219,7 +219,7 @@ void AudioSource::OnDestroy() { releaseAll(); }
 
 void AudioSource::sync(const glm::vec3& listenerPos, const glm::quat& listenerRot) {
     refresh();
-    if (!device_) return;
+    if (!device_ || (!mainPlaying_ && shots_.empty())) return;
     const glm::vec3 rel = relativePosition(listenerPos, listenerRot);
     if (mainPlaying_) applyVoice(main_, appliedLoop_, rel);
     for (const Voice& v : shots_) applyVoice(v, false, rel);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/DispatchList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -225,7 +226,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
         for (const auto& o : s->objects())
             if (!o->destroyRequested() && (includeInactive || o->activeInHierarchy()))
                 for (const auto& c : o->components())
-                    if (auto* t = dynamic_cast<T*>(c.get()))
+                    if (auto* t = componentAs<T>(c.get()))
                         if (includeInactive || c->enabled()) return t;
     return nullptr;
 }
@@ -237,7 +238,7 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
         for (const auto& o : s->objects())
             if (!o->destroyRequested() && (includeInactive || o->activeInHierarchy()))
                 for (const auto& c : o->components())
-                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                    if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
