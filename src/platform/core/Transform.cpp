@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -16,8 +17,18 @@ glm::mat4 Transform::localMatrix() const {
            glm::scale(glm::mat4(1.f), localScale_);
 }
 
+namespace {
+std::atomic<std::uint64_t> watchedChangeCount{0};
+void noteWatchedChange() { watchedChangeCount.fetch_add(1, std::memory_order_relaxed); }
+} // namespace
+
+std::uint64_t Transform::watchedChanges() { return watchedChangeCount.load(std::memory_order_relaxed); }
+
 void Transform::markDirty() {
     ++stamp_;
+    if (watched_) noteWatchedChange();
+    // A marked transform's subtree is marked already, and each watched one in it was counted
+    // when it was marked: its pose stays stale (and its watcher warned) until it is read.
     if (dirty_) return;
     dirty_ = true;
     std::vector<GameObject*> stack(owner_.children().begin(), owner_.children().end());
@@ -26,6 +37,7 @@ void Transform::markDirty() {
         stack.pop_back();
         if (t.dirty_) continue;
         t.dirty_ = true;
+        if (t.watched_) noteWatchedChange();
         stack.insert(stack.end(), t.owner_.children().begin(), t.owner_.children().end());
     }
 }

@@ -82,6 +82,11 @@ public:
     // caller watching many objects that seldom move skips the still ones cheaply.
     std::uint64_t poseStamp() const { return stamp_; }
     bool poseSameSince(std::uint64_t stamp) const;
+    // From now on every change that may move this transform's world pose (its own, or an
+    // ancestor's) also moves the count watchedChanges(), shared by all watched transforms: a
+    // watcher of thousands of still objects sees from one number that none of them moved.
+    void watchPose() { watched_ = true; }
+    static std::uint64_t watchedChanges();
 
 private:
     struct World {
@@ -100,6 +105,7 @@ private:
     glm::vec3 localScale_{1.f};
     mutable std::unique_ptr<World> world_;  // made for a transform with a parent, when first read
     mutable bool dirty_ = true;
+    bool watched_ = false;
     // Counts changes of the local values and recomputations of the cached world values. While
     // dirty_ is clear, an ancestor's change has not reached this one yet: the count is current.
     mutable std::uint64_t stamp_ = 0;

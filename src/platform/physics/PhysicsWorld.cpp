@@ -35,6 +35,64 @@ bool moving(PhysicsBody::Kind k) { return k == PhysicsBody::Kind::Dynamic || k =
 
 float dampingOf(float drag) { return std::clamp(1.f - std::exp(-std::max(drag, 0.f)), 0.f, 0.999f); }
 
+// Bullet walks all its objects every step, twice: to refresh the bounds of the active ones and to
+// save the poses of kinematic ones. A town's thousands of static bodies are neither: Bullet puts
+// a static body to sleep when it is added and nothing in a step wakes one (waking without force
+// passes static bodies by; this engine forces only dynamic ones). This world walks the other
+// objects only, in Bullet's own order, so exactly the same calls are made in the same order.
+class BulletWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    using btDiscreteDynamicsWorld::addRigidBody;
+
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        stale_ = true;
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+        stale_ = true;
+    }
+    void addRigidBody(btRigidBody* b, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
+        stale_ = true;
+    }
+    void removeRigidBody(btRigidBody* b) override {
+        btDiscreteDynamicsWorld::removeRigidBody(b);
+        stale_ = true;
+    }
+
+    void updateAabbs() override {
+        if (m_forceUpdateAllAabbs) return btDiscreteDynamicsWorld::updateAabbs();
+        for (btCollisionObject* o : unfixed())
+            if (o->isActive()) updateSingleAabb(o);
+    }
+
+protected:
+    void saveKinematicState(btScalar dt) override {
+        for (btCollisionObject* o : unfixed())
+            if (btRigidBody* b = btRigidBody::upcast(o); b && b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject())
+                b->saveKinematicState(dt);
+    }
+
+private:
+    // The objects other than static bodies, in the world's order (which a removal reshuffles).
+    const std::vector<btCollisionObject*>& unfixed() {
+        if (stale_) {
+            stale_ = false;
+            unfixed_.clear();
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                const PhysicsBody* h = hostOf(m_collisionObjects[i]);
+                if (!h || h->kind != PhysicsBody::Kind::Static) unfixed_.push_back(m_collisionObjects[i]);
+            }
+        }
+        return unfixed_;
+    }
+
+    std::vector<btCollisionObject*> unfixed_;
+    bool stale_ = true;
+};
+
 // Which children of `other` exactly touch or overlap the object it is tested against.
 struct ExactTest : btCollisionWorld::ContactResultCallback {
     explicit ExactTest(std::vector<int>& out) : children(out) {}
@@ -110,8 +168,7 @@ PhysicsWorld::PhysicsWorld(Engine& e) : engine_(e) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     ghostCallback_ = std::make_unique<btGhostPairCallback>();
     broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostCallback_.get());
     world_->setGravity(btVector3(0.f, -9.81f, 0.f));
@@ -131,6 +188,7 @@ PhysicsWorld::~PhysicsWorld() {
     hostOrder_.clear();
     bodyHosts_.clear();
     triggerHosts_.clear();
+    unfixedHosts_.clear();
 }
 
 PhysicsWorld& PhysicsWorld::of(Engine& e) {
@@ -413,6 +471,7 @@ void PhysicsWorld::listHost(PhysicsBody& h, bool add) {
             list.erase(at);
     };
     place(hostOrder_);
+    if (h.kind != PhysicsBody::Kind::Static) place(unfixedHosts_);
     if (h.kind == PhysicsBody::Kind::Trigger)
         place(triggerHosts_);
     else if (h.kind != PhysicsBody::Kind::Static)
@@ -428,6 +487,7 @@ PhysicsBody* PhysicsWorld::buildHost(const StableKey& key, std::vector<Collider*
     h->kind = rb ? (rb->isKinematic ? Kind::Kinematic : Kind::Dynamic)
                  : (colliders.front()->isTrigger ? Kind::Trigger : Kind::Static);
     h->poseObject = rb ? &rb->gameObject() : &colliders.front()->gameObject();
+    if (h->kind == Kind::Static) h->poseObject->transform().watchPose();  // see followTransforms
     const Transform& pt = h->poseObject->transform();
     const glm::vec3 pos = pt.position();
     const glm::quat rot = pt.rotation();
@@ -580,10 +640,13 @@ void PhysicsWorld::sync() {
 
 void PhysicsWorld::followTransforms() {
     using Kind = PhysicsBody::Kind;
-    for (PhysicsBody* hp : hostOrder_) {
+    // Most of a world is static and still: unless a watched pose changed, only the others.
+    const std::uint64_t watched = Transform::watchedChanges();
+    const bool staticsStill = watched == watchedChangesSeen_;
+    watchedChangesSeen_ = watched;
+    for (PhysicsBody* hp : staticsStill ? unfixedHosts_ : hostOrder_) {
         PhysicsBody& h = *hp;
         const Transform& t = h.poseObject->transform();
-        // Most of a world is static and still: nothing to compare.
         if (h.kind == Kind::Static && t.poseSameSince(h.poseStamp)) continue;
         const glm::vec3 pos = t.position();
         const glm::quat rot = t.rotation();

@@ -162,8 +162,13 @@ private:
     std::map<StableKey, Collider*> colliders_;
     std::map<StableKey, Rigidbody*> rigidbodies_;
     std::map<StableKey, std::unique_ptr<PhysicsBody>> hosts_;
-    // The same in key order, walked every step: all of them, those of a rigid body, triggers.
-    std::vector<PhysicsBody*> hostOrder_, bodyHosts_, triggerHosts_;
+    // The same in key order, walked every step: all of them, those of a rigid body, triggers,
+    // and all but the static ones.
+    std::vector<PhysicsBody*> hostOrder_, bodyHosts_, triggerHosts_, unfixedHosts_;
+    // Static bodies watch their objects' poses: followTransforms looks at them only when one of
+    // those may have moved since its last walk (Transform::watchedChanges). One built since
+    // then stands where it was built.
+    std::uint64_t watchedChangesSeen_ = ~std::uint64_t(0);
     std::map<StableKey, PhysicsStepListener*> listeners_;
     std::set<std::pair<StableKey, StableKey>> ignores_;
     std::set<StableKey> stale_;  // colliders whose shape must be rebuilt  // collider keys, smaller first
