@@ -1,7 +1,10 @@
 #include "platform/anim/Animation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
@@ -16,6 +19,31 @@ void AnimationClip::bind(Binder<AnimationClip>& b) {
     b.field("name", &AnimationClip::name).field("keys", &AnimationClip::keys).field("loop", &AnimationClip::loop);
 }
 
+namespace {
+// quatFromEulerDegrees for a key's rotation, remembered in a small table keyed by the exact bits
+// of the angles (-0 and 0 are equal numbers but may give different quaternions): playing clips
+// sample their keys every frame, and each conversion costs six sines and cosines.
+glm::quat keyRotation(const glm::vec3& degrees) {
+    struct Entry {
+        std::array<std::uint32_t, 3> bits{};
+        glm::quat q{1.f, 0.f, 0.f, 0.f};
+        bool set = false;
+    };
+    constexpr std::size_t kEntries = 256;  // a power of two
+    static thread_local std::array<Entry, kEntries> table;
+    std::array<std::uint32_t, 3> bits;
+    std::memcpy(bits.data(), &degrees, sizeof bits);
+    const std::uint32_t h = (bits[0] * 0x9E3779B1u) ^ (bits[1] * 0x85EBCA77u) ^ (bits[2] * 0xC2B2AE3Du);
+    Entry& e = table[(h >> 24) & (kEntries - 1)];
+    if (!e.set || e.bits != bits) {
+        e.bits = bits;
+        e.q = quatFromEulerDegrees(degrees);
+        e.set = true;
+    }
+    return e.q;
+}
+} // namespace
+
 void sampleKeys(const std::vector<AnimationKey>& keys, bool loop, float t, glm::vec3& position, glm::quat& rotation) {
     position = glm::vec3(0.f);
     rotation = glm::quat(1.f, 0.f, 0.f, 0.f);
@@ -24,7 +52,7 @@ void sampleKeys(const std::vector<AnimationKey>& keys, bool loop, float t, glm::
     if (loop && len > 0.f) t = std::fmod(std::max(t, 0.f), len);
     if (t <= keys.front().time) {
         position = keys.front().position;
-        rotation = quatFromEulerDegrees(keys.front().rotation);
+        rotation = keyRotation(keys.front().rotation);
         return;
     }
     for (size_t i = 1; i < keys.size(); ++i) {
@@ -33,11 +61,11 @@ void sampleKeys(const std::vector<AnimationKey>& keys, bool loop, float t, glm::
         const float span = b.time - a.time;
         const float u = span > 0.f ? (t - a.time) / span : 1.f;
         position = glm::mix(a.position, b.position, u);
-        rotation = glm::slerp(quatFromEulerDegrees(a.rotation), quatFromEulerDegrees(b.rotation), u);
+        rotation = glm::slerp(keyRotation(a.rotation), keyRotation(b.rotation), u);
         return;
     }
     position = keys.back().position;
-    rotation = quatFromEulerDegrees(keys.back().rotation);
+    rotation = keyRotation(keys.back().rotation);
 }
 
 void Animation::bind(Binder<Animation>& b) {
