@@ -51,7 +51,7 @@ TEST(AnimationKeys, EachHeldKeyIsItsOwnRotationWhateverWasSampledBefore) {
     // Many distinct rotations sampled in turn, twice over, and a zero of either sign: every held
     // pose is exactly its own key's, never one remembered for another key.
     std::vector<glm::vec3> angles = {{0.f, 0.f, 0.f}, {-0.f, -0.f, -0.f}, {0.f, -0.f, 0.f}};
-    for (int i = 0; i < 700; ++i) angles.push_back({float(i % 7) * 3.f, float(i) * 0.5f, float(i % 13) - 6.f});
+    for (int i = 0; i < 700; ++i) angles.push_back({float(i % 3) * 3.f, float(i % 5) * 10.f, float(i) * 0.25f - 80.f});
     for (int round = 0; round < 2; ++round)
         for (const glm::vec3& a : angles) {
             const std::vector<AnimationKey> keys = {{0.f, {0.f, 0.f, 0.f}, a}, {1.f, {0.f, 0.f, 0.f}, a}};
