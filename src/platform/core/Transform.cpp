@@ -27,8 +27,8 @@ std::uint64_t Transform::watchedChanges() { return watchedChangeCount.load(std::
 void Transform::markDirty() {
     ++stamp_;
     if (watched_) noteWatchedChange();
-    // A marked transform's subtree is marked already, and each watched one in it was counted
-    // when it was marked: its pose stays stale (and its watcher warned) until it is read.
+    // Everything below a marked transform is marked too, and each watched one was counted when
+    // it was marked; it stays marked until read, so its watcher, sent by that count, sees this too.
     if (dirty_) return;
     dirty_ = true;
     std::vector<GameObject*> stack(owner_.children().begin(), owner_.children().end());

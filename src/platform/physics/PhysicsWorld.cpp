@@ -35,11 +35,11 @@ bool moving(PhysicsBody::Kind k) { return k == PhysicsBody::Kind::Dynamic || k =
 
 float dampingOf(float drag) { return std::clamp(1.f - std::exp(-std::max(drag, 0.f)), 0.f, 0.999f); }
 
-// Bullet walks all its objects every step, twice: to refresh the bounds of the active ones and to
-// save the poses of kinematic ones. A town's thousands of static bodies are neither: Bullet puts
-// a static body to sleep when it is added and nothing in a step wakes one (waking without force
-// passes static bodies by; this engine forces only dynamic ones). This world walks the other
-// objects only, in Bullet's own order, so exactly the same calls are made in the same order.
+// Bullet walks all its objects every step, twice: to refresh the bounds of the active ones and
+// to save the poses of kinematic ones. A town's static bodies, most of the world, are neither:
+// Bullet puts a static body to sleep when it is added and nothing in a step wakes one (waking
+// without force passes static bodies by; this engine forces only dynamic ones). This world walks
+// the other objects only, in Bullet's own order, so the same calls are made in the same order.
 class BulletWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
