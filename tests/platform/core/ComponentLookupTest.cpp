@@ -41,8 +41,8 @@ TEST(ComponentLookup, EachLookupFindsTheFirstComponentOfThatKindAtItsOwnAddress)
     e.log().setEcho(false);
     e.adoptScene(std::make_unique<Scene>("test", 2, ""), true);
 
-    // Objects hold the same types in different orders and mixes; each is asked twice in a row
-    // and again after the others, so a remembered answer is used for objects it was not made on.
+    // Objects hold the same types in different orders and mixes, asked in three rounds: answers
+    // remembered while looking at one object are used on the others.
     GameObject& a = e.createObject("a");
     Plain& aPlain = a.AddComponent<Plain>();
     Bright& aBright = a.AddComponent<Bright>();
