@@ -125,20 +125,22 @@ const char* kShadowFs = R"(#version 330 core
 void main() {}
 )";
 
-// One triangle over the whole screen; the view ray of each pixel picks the sky's colour.
+// One triangle over the whole screen; the view ray of each pixel picks the sky's colour. The
+// point on the far plane is affine in the screen position, so the ray is found per corner.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uEye;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
+in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform vec3 uFogColor;
@@ -146,13 +148,21 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
+    vec3 dir = normalize(vRay);
     float up = dir.y;
     vec3 sky = mix(uSkyBottom, uSkyTop, smoothstep(0.0, 0.45, up));
     sky = mix(mix(uFogColor, uSkyBottom, 0.5), sky, smoothstep(-0.08, 0.02, up));
+    // The sun's disc and glow, s^900 and s^12, by squaring: the software rasteriser's pow is
+    // a logarithm and an exponential per pixel.
     float s = max(dot(dir, uToSun), 0.0);
-    sky += uSunColor * (pow(s, 900.0) * 2.0 + pow(s, 12.0) * 0.12);
+    float s4 = s * s;
+    s4 *= s4;
+    float s8 = s4 * s4, s128 = s8 * s8;
+    s128 *= s128;
+    s128 *= s128;
+    s128 *= s128;
+    float s256 = s128 * s128;
+    sky += uSunColor * (s256 * s256 * s256 * s128 * s4 * 2.0 + s8 * s4 * 0.12);
     fragColor = vec4(sky, 1.0);
 }
 )";
