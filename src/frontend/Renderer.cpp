@@ -40,7 +40,7 @@ flat out vec4 vColor;
 out vec2 vUv;
 #endif
 #if SHADOWED
-out vec4 vLight;
+out vec3 vLight;  // in the shadow map: texel coordinates and depth, 0 to 1
 #endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
@@ -51,7 +51,7 @@ void main() {
     vUv = aUv;
 #endif
 #if SHADOWED
-    vLight = uLightViewProj * w;
+    vLight = (uLightViewProj * w).xyz;  // an orthographic box: w stays 1
 #endif
     gl_Position = uViewProj * w;
 }
@@ -67,7 +67,7 @@ uniform sampler2D uTex;
 uniform vec4 uUv;  // texture repeats (xy) and offset (zw)
 #endif
 #if SHADOWED
-in vec4 vLight;
+in vec3 vLight;
 uniform sampler2DShadow uShadow;
 uniform float uTexel;
 #endif
@@ -78,12 +78,12 @@ uniform vec3 uAmbient;
 uniform vec3 uSkyTop;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
+uniform vec2 uFog;  // start, 1 / (end - start); 0 and 0 for no fog
 out vec4 fragColor;
 
 #if SHADOWED
 float sunVisible(float ndl) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec3 p = vLight;
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
     float s = 0.0;
     for (int y = -1; y <= 1; y += 2)
@@ -110,7 +110,7 @@ void main() {
 #endif
     vec3 lit = base.rgb * (ambient + uSunColor * sun);
     float d = length(vWorld - uEye);
-    float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+    float fog = clamp((d - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);
 }
 )";
@@ -528,14 +528,17 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     for (const LitProgram& l : lit_) {
         glUseProgram(l.program);
         set(l.program, "uViewProj", viewProj);
-        set(l.program, "uLightViewProj", lightViewProj);
+        // From the light's clip space to the map's 0..1 texel coordinates and depth.
+        const glm::mat4 toMap = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
+        set(l.program, "uLightViewProj", toMap * lightViewProj);
         set(l.program, "uToSun", toSun);
         set(l.program, "uSunColor", sunColor);
         set(l.program, "uAmbient", glm::vec3(sun.ambient));
         set(l.program, "uSkyTop", glm::vec3(env.skyTop));
         set(l.program, "uEye", cv.eye);
         set(l.program, "uFogColor", glm::vec3(env.fogColor));
-        set(l.program, "uFog", glm::vec2(env.fogStart, env.fogEnd));
+        set(l.program, "uFog", env.fogEnd > env.fogStart ? glm::vec2(env.fogStart, 1.f / (env.fogEnd - env.fogStart))
+                                                         : glm::vec2(0.f));
         set(l.program, "uTexel", 1.f / float(kShadowMapSize));
         set(l.program, "uTex", 0);
         set(l.program, "uShadow", 1);
