@@ -525,11 +525,12 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);  // planes and open shapes show both faces
+    // From the light's clip space to the map's 0..1 texel coordinates and depth.
+    const glm::mat4 toMap = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
+    const glm::vec2 fog = env.fogEnd > env.fogStart ? glm::vec2(env.fogStart, 1.f / (env.fogEnd - env.fogStart)) : glm::vec2(0.f);
     for (const LitProgram& l : lit_) {
         glUseProgram(l.program);
         set(l.program, "uViewProj", viewProj);
-        // From the light's clip space to the map's 0..1 texel coordinates and depth.
-        const glm::mat4 toMap = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
         set(l.program, "uLightViewProj", toMap * lightViewProj);
         set(l.program, "uToSun", toSun);
         set(l.program, "uSunColor", sunColor);
@@ -537,8 +538,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
         set(l.program, "uSkyTop", glm::vec3(env.skyTop));
         set(l.program, "uEye", cv.eye);
         set(l.program, "uFogColor", glm::vec3(env.fogColor));
-        set(l.program, "uFog", env.fogEnd > env.fogStart ? glm::vec2(env.fogStart, 1.f / (env.fogEnd - env.fogStart))
-                                                         : glm::vec2(0.f));
+        set(l.program, "uFog", fog);
         set(l.program, "uTexel", 1.f / float(kShadowMapSize));
         set(l.program, "uTex", 0);
         set(l.program, "uShadow", 1);
