@@ -255,8 +255,9 @@ void AudioDevice::setVoice(unsigned voice, const VoiceParams& p) {
     const float gain = clamp01(p.gain);
     const float pitch = std::isfinite(p.pitch) && p.pitch > 0.f ? p.pitch : 1.f;
     const std::array<float, 8> now{gain, p.loop ? 1.f : 0.f, minD, maxD, pitch, p.position.x, p.position.y, p.position.z};
-    auto [at, first] = impl_->applied.try_emplace(voice, now);
-    const std::array<float, 8>& was = at->second;
+    const auto placed = impl_->applied.try_emplace(voice, now);
+    const bool first = placed.second;  // a plain bool: clang 14 lambdas cannot capture a binding
+    std::array<float, 8>& was = placed.first->second;
     // Each OpenAL call takes the context's lock: only what changed (a moving voice's position,
     // an engine's pitch) is given again.
     const auto changed = [&](size_t i) { return first || was[i] != now[i]; };
@@ -267,7 +268,7 @@ void AudioDevice::setVoice(unsigned voice, const VoiceParams& p) {
     if (first) alSourcef(voice, AL_ROLLOFF_FACTOR, 1.f);
     if (changed(4)) alSourcef(voice, AL_PITCH, pitch);
     if (changed(5) || changed(6) || changed(7)) alSource3f(voice, AL_POSITION, p.position.x, p.position.y, p.position.z);
-    at->second = now;
+    was = now;
 }
 
 void AudioDevice::playVoice(unsigned voice, const std::shared_ptr<AudioClip>& clip, float offsetSeconds) {
