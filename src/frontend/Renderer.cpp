@@ -451,6 +451,7 @@ void Renderer::drawShadows(const glm::mat4& lightViewProj) {
         glUniformMatrix4fv(uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
         glBindVertexArray(it.shadowMesh->vao);
         glDrawElements(GL_TRIANGLES, it.shadowMesh->count, GL_UNSIGNED_INT, nullptr);
+        backlog_.drew();
         ++stats_.shadowCasters;
         ++stats_.drawCalls;
     }
@@ -573,6 +574,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
             boundVao = it.mesh->vao;
         }
         glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+        backlog_.drew();
         stats_.drawn += it.shapes;
         ++stats_.drawCalls;
     };
