@@ -3,8 +3,9 @@
 #   scripts/memory_drive.sh [BUILD_DIR] [SCENE] [MINUTES]     (default build 4 10)
 # SCENE is a build index of the test plan (tests/scenarios/test_plan.json; PLAN=FILE for another).
 # Skips the level's intro, starts the engine and drives (accelerate, brake, steer) for MINUTES of
-# game time, printing the resident set every 10 s of wall time and a summary at the end. Set
-# LP_NUM_THREADS, taskset and the like outside, as for bench_render.
+# game time, printing the resident set every second for the first 10 s of wall time, then every
+# 10 s, and a summary at the end. Set LP_NUM_THREADS, taskset and the like outside, as for
+# bench_render, e.g. `LP_NUM_THREADS=2 taskset -c 2,3 scripts/memory_drive.sh build 4 10`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -39,20 +40,31 @@ export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
   >"$work/out.txt" 2>&1 &
 pid=$!
 rss() { awk '/^VmRSS/ {print int($2 / 1024)}' "/proc/$pid/status" 2>/dev/null || true; }
-sleep 1
-first=$(rss)
-echo "after 1 s: ${first} MB"
+# Resident MB by kind of mapping: the heap, the shader compiler's code, other anonymous memory.
+parts() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / {n = $6 == "" ? "anon" : $6 ~ /libLLVM/ ? "libLLVM" : $6 == "[heap]" ? "heap" : "other"}
+       /^Rss:/ {r[n] += $2}
+       END {printf "heap %d, libLLVM %d, anon %d, other files %d", r["heap"] / 1024, r["libLLVM"] / 1024, r["anon"] / 1024, r["other"] / 1024}' \
+    "/proc/$pid/smaps" 2>/dev/null || true
+}
 start=$SECONDS
-max=$first
-last=$first
-while kill -0 "$pid" 2>/dev/null; do
-  sleep 10
+first=""
+max=0
+last=0
+split=""
+# Every second while the level loads and starts, then every ten.
+for ((t = 1; ; t += t < 10 ? 1 : 10)); do
+  sleep $((t < 11 ? 1 : 10))
+  kill -0 "$pid" 2>/dev/null || break
   now=$(rss)
   [ -z "$now" ] && break
+  [ -z "$first" ] && first=$now
   last=$now
+  split=$(parts)
   ((now > max)) && max=$now
-  echo "$((SECONDS - start + 1)) s: ${now} MB"
+  echo "$((SECONDS - start)) s: ${now} MB ($split)"
 done
 wait "$pid" || true
-echo "memory_drive: scene $scene, $minutes min of game time in $((SECONDS - start + 1)) s: first ${first} MB, last ${last} MB, most ${max} MB"
+echo "memory_drive: scene $scene, $minutes min of game time in $((SECONDS - start)) s: first ${first} MB, last ${last} MB, most ${max} MB"
+echo "memory_drive: last sample by mapping, MB: $split"
 tail -1 "$work/out.txt"
