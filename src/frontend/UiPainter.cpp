@@ -88,6 +88,7 @@ UiPainter::~UiPainter() {
 // white with the coverage for alpha, and the CPU copies and the font file go once it is there.
 void UiPainter::uploadAtlas() {
     ImGuiIO& io = ImGui::GetIO();
+    // The backend's shader now, so its first frame does not make it (and its own texture) again.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     unsigned char* pixels = nullptr;
