@@ -3,8 +3,9 @@
 #   scripts/memory_drive.sh [BUILD_DIR] [SCENE] [MINUTES]     (default build 4 10)
 # SCENE is a build index of the test plan (tests/scenarios/test_plan.json; PLAN=FILE for another).
 # Skips the level's intro, starts the engine and drives (accelerate, brake, steer) for MINUTES of
-# game time, printing the resident set every second for the first 10 s of wall time, then every
-# 10 s, and a summary at the end. Set LP_NUM_THREADS, taskset and the like outside, as for
+# game time, opening the level again every five minutes (its clock ends it after six); prints
+# the resident set every second for the first 10 s of wall time, then every 10 s, and a summary
+# at the end. Set LP_NUM_THREADS, taskset and the like outside, as for
 # bench_render, e.g. `LP_NUM_THREADS=2 taskset -c 2,3 scripts/memory_drive.sh build 4 10`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,13 +15,21 @@ minutes=${3:-10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 script=$work/drive.script
-{
+start_level() {
   echo "wait 3.2"
   echo "click Canvas/Intro/Skip"
   echo "frames 10"
   echo "click Canvas/Controls/EngineButton"
   echo "frames 10"
+}
+{
+  start_level
   for ((i = 0; i < minutes * 6; ++i)); do  # ten seconds a round
+    # The level's clock ends it after six minutes: it is opened again every five.
+    if ((i > 0 && i % 30 == 0)); then
+      echo "load $scene"
+      start_level
+    fi
     echo "press Canvas/Controls/Accelerator"
     echo "wait 4"
     echo "press Canvas/Controls/SteerLeft"
