@@ -267,7 +267,8 @@ bool Renderer::init(std::string& error) {
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+    // Sixteen bits: a step is ~8 mm of the light's 500 m depth range, far finer than the bias.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
                  GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -451,6 +452,7 @@ void Renderer::drawShadows(const glm::mat4& lightViewProj) {
         glUniformMatrix4fv(uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
         glBindVertexArray(it.shadowMesh->vao);
         glDrawElements(GL_TRIANGLES, it.shadowMesh->count, GL_UNSIGNED_INT, nullptr);
+        backlog_.drew();
         ++stats_.shadowCasters;
         ++stats_.drawCalls;
     }
@@ -573,6 +575,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
             boundVao = it.mesh->vao;
         }
         glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+        backlog_.drew();
         stats_.drawn += it.shapes;
         ++stats_.drawCalls;
     };

@@ -8,6 +8,7 @@
 #include "frontend/CameraView.h"
 #include "frontend/EffectsRenderer.h"
 #include "frontend/GlHeaders.h"
+#include "frontend/GpuBacklog.h"
 #include "frontend/MeshBuilder.h"
 #include "frontend/PictureCache.h"
 #include "frontend/StaticBatches.h"
@@ -112,6 +113,7 @@ private:
     GpuMesh cylinders_[kDetailLevels], spheres_[kDetailLevels];
     std::map<int, GpuMesh> capsules_;  // by height / diameter in kCapsuleAspectStep steps
     EffectsRenderer effects_;  // water and particles, after the shapes
+    GpuBacklog backlog_{32};  // draw calls a chunk: as fast as a queue a frame, ~25 MB less in the town
     Stats stats_;
     const MotionSmoother* smoother_ = nullptr;
     StaticBatches batches_;

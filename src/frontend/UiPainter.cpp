@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
+#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include "frontend/PictureCache.h"
@@ -74,6 +76,37 @@ UiPainter::UiPainter(Engine& e, PictureCache& pictures) : engine_(e), pictures_(
         cfg.SizePixels = 26.f;
         font_ = io.Fonts->AddFontDefault(&cfg);
     }
+    uploadAtlas();
+}
+
+UiPainter::~UiPainter() {
+    if (atlas_) glDeleteTextures(1, &atlas_);
+}
+
+// The backend uploads the atlas as four bytes a pixel (4 MB at this bake size) and ImGui keeps
+// both CPU copies; the atlas is only coverage, so the driver gets one byte a pixel, read as
+// white with the coverage for alpha, and the CPU copies and the font file go once it is there.
+void UiPainter::uploadAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    // The backend's shader now, so its first frame does not make it (and its own texture) again.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(atlas_)));
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
 }
 
 static UiRect toUi(const Rect& r) { return {{r.x, r.y}, {r.width, r.height}}; }

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "frontend/GlHeaders.h"
 #include "frontend/UiLayout.h"
 
 struct ImFont;
@@ -30,6 +31,9 @@ struct Rect;
 class UiPainter {
 public:
     UiPainter(Engine& e, PictureCache& pictures);
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
 
     // After ImGui::NewFrame: draws into the background draw list. `window` is in points.
     void draw(glm::vec2 window);
@@ -37,12 +41,14 @@ public:
     const UiViewport& viewport() const { return viewport_; }
 
 private:
+    void uploadAtlas();
     void drawText(ImDrawList* dl, const std::string& text, const Rect& r, glm::vec4 color, float size, int align);
 
     Engine& engine_;
     PictureCache& pictures_;
     UiViewport viewport_;
     ImFont* font_ = nullptr;
+    GLuint atlas_ = 0;  // the font atlas's texture
 };
 
 } // namespace cl

@@ -164,7 +164,12 @@ StableKey stableKeyOf(const Component& c) {
 GameObject* Collision::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 
 PhysicsWorld::PhysicsWorld(Engine& e) : engine_(e) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools are written through when made (4096 contact manifolds, ~4 MB resident) and
+    // a level touches a few dozen; past the pool Bullet allocates each one, with the same results.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

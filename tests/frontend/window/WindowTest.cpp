@@ -219,6 +219,31 @@ TEST(WindowPicture, TheFrameTimeOverlayIsDrawnWhenShown) {
     EXPECT_GT(st.drawCalls, st.drawn) << "the sky and the shadow casters are draw calls too";
 }
 
+// Letters, not boxes and not nothing: the font atlas reaches the driver as coverage only, and
+// the overlay's white text on its dark panel must come out as white strokes with the panel
+// showing between them.
+TEST(WindowPicture, TextIsDrawnAsWhiteLettersOnItsPanel) {
+    Window w("2");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    w.app().setOverlay(true);
+    w.drawnFrames(2);
+    const FramePixels f = w.app().capture();
+    const PixelBox text = clip(f, {12.f, 12.f}, {180.f, 70.f});  // the three lines of figures
+    int ink = 0, panel = 0, n = 0;
+    for (int y = text.min.y; y < text.max.y; ++y)
+        for (int x = text.min.x; x < text.max.x; ++x, ++n) {
+            const unsigned char* p = f.at(x, y);
+            const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
+            if (lo > 220) ++ink;
+            if (hi < 90) ++panel;
+        }
+    ASSERT_GT(n, 0);
+    EXPECT_GT(ink, n / 20) << "hardly any white strokes: " << ink << " of " << n;
+    EXPECT_LT(ink, n / 3) << "white boxes for letters: " << ink << " of " << n;
+    EXPECT_GT(panel, n * 3 / 5) << "the dark panel does not show between the letters: " << panel << " of " << n;
+}
+
 // Played in the window, a frame steps the real time it took: 50 ms of game time for a 50 ms
 // frame, 5 ms for a 5 ms one (a steered clock stands in for the real one).
 TEST(WindowTime, APlayedFrameStepsTheTimeItTook) {
