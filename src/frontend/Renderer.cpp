@@ -332,6 +332,8 @@ void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj, float pix
         it.texture = pictures_.get(r.texture).texture;
         if (it.texture) it.uv = {r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y};
         it.castShadows = r.castShadows;
+        it.closed = r.shape != MeshShape::Plane;
+        it.mirrored = glm::determinant(glm::mat3(it.model)) < 0.f;
         // The unit shape spans half a metre each way along its three scaled axes.
         it.centre = glm::vec3(it.model[3]);
         const float sx = glm::length(glm::vec3(it.model[0])), sy = glm::length(glm::vec3(it.model[1])),
@@ -526,7 +528,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);  // planes and open shapes show both faces
+    glDisable(GL_CULL_FACE);  // planes show both faces; closed shapes cull per draw (cullFor)
     // From the light's clip space to the map's 0..1 texel coordinates and depth.
     const glm::mat4 toMap = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
     const glm::vec2 fog = env.fogEnd > env.fogStart ? glm::vec2(env.fogStart, 1.f / (env.fogEnd - env.fogStart)) : glm::vec2(0.f);
@@ -552,7 +554,26 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
 
     GLuint boundTex = ~0u, boundVao = 0;
     const LitProgram* bound = nullptr;
+    // The software rasteriser pays for every pixel of a face, hidden or not: an opaque closed
+    // shape's faces turned away from the eye are not drawn at all.
+    bool culling = false;
+    GLenum front = GL_CCW;
+    // The game's axes are left-handed: its view turns every triangle round on the screen.
+    const bool viewMirrors = glm::determinant(glm::mat3(cv.view)) < 0.f;
+    auto cullFor = [&](const Item& it) {
+        const bool want = it.closed && it.color.a >= 1.f;
+        if (want != culling) {
+            (want ? glEnable : glDisable)(GL_CULL_FACE);
+            culling = want;
+        }
+        const GLenum f = it.mirrored != viewMirrors ? GL_CW : GL_CCW;
+        if (want && f != front) {
+            glFrontFace(f);
+            front = f;
+        }
+    };
     auto draw = [&](const Item& it) {
+        cullFor(it);
         const GLuint tex = it.texture;
         const LitProgram& l = lit_[(tex ? kTextured : 0) | (shadows && it.inShadowBox ? kShadowed : 0)];
         if (&l != bound) {
@@ -580,6 +601,11 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
         ++stats_.drawCalls;
     };
     for (const Item* it : opaque_) draw(*it);
+
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    culling = false;
+    front = GL_CCW;
 
     // Sky, after the opaque shapes: only the pixels they left empty are shaded.
     glDepthFunc(GL_LEQUAL);

@@ -72,6 +72,8 @@ private:
         GLuint texture = 0;
         glm::vec4 uv{1.f, 1.f, 0.f, 0.f};  // repeats and offset
         bool castShadows = true;
+        bool closed = true;     // its faces turned away are hidden behind its own: skipped when opaque
+        bool mirrored = false;  // a world matrix that turns the triangles round
         bool merged = false;  // drawn by its batch
         int shapes = 1;
         glm::vec3 centre{0.f};
