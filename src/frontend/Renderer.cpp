@@ -82,16 +82,34 @@ uniform vec2 uFog;  // start, 1 / (end - start); 0 and 0 for no fog
 out vec4 fragColor;
 
 #if SHADOWED
+// Four filtered taps round the point, one taken by each pixel of a 2x2 block and shared through
+// the derivatives (which subtract within the block): a quarter of the look-ups. Each pixel reads
+// its own value off the bilinear patch through the four taps, so the soft edge stays smooth.
 float sunVisible(float ndl) {
     vec3 p = vLight;
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
-    float s = 0.0;
-    for (int y = -1; y <= 1; y += 2)
-        for (int x = -1; x <= 1; x += 2)
-            s += texture(uShadow, vec3(p.xy + vec2(x, y) * uTexel * 0.75, p.z - bias));
+    vec2 side = mod(floor(gl_FragCoord.xy), 2.0) * 2.0 - 1.0;
+    vec2 k = vec2(dFdx(side.x), dFdy(side.y)) * 0.5;  // 1 where blocks start on even pixels, else -1
+    vec2 e = side * k;                                 // -1 left or below in its block, 1 right or above
+    // Where a pixel covers a texel or more, its neighbours' taps lie a pixel away: the taps draw
+    // in to the pixels themselves, or each pixel would read the map off to one side.
+    vec2 dx = dFdx(p.xy), dy = dFdy(p.xy);
+    float spread = 0.75 * uTexel * clamp(1.5 - max(length(dx), length(dy)) / uTexel, 0.0, 1.0);
+    float s = texture(uShadow, vec3(p.xy + side * spread, p.z - bias));
+    // Mean, slopes and twist of the patch, from the block's sums of s, s e.x, s e.y, s e.x e.y.
+    vec4 v = s * vec4(1.0, e.x, e.y, e.x * e.y);
+    vec4 c = dFdy(dFdx(v * side.x) * (k.x * side.y)) * (k.y * 0.25);
+    // The taps lie at e.x a + e.y b from the block's centre, this pixel at q: find it on the patch.
+    vec2 a = 0.5 * dx + vec2(spread * k.x, 0.0);
+    vec2 b = 0.5 * dy + vec2(0.0, spread * k.y);
+    vec2 q = 0.5 * (e.x * dx + e.y * dy);
+    float det = a.x * b.y - a.y * b.x;
+    vec2 at = abs(det) > 1e-14 ? vec2(q.x * b.y - q.y * b.x, a.x * q.y - a.y * q.x) / det : e;
+    at = clamp(at, -1.0, 1.0);
+    float lit = clamp(c.x + c.y * at.x + c.z * at.y + c.w * at.x * at.y, 0.0, 1.0);
     // Outside the shadow map's square everything is in the sun.
     vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
-    return mix(1.0, s * 0.25, inside.x * inside.y * inside.z);
+    return mix(1.0, lit, inside.x * inside.y * inside.z);
 }
 #endif
 
