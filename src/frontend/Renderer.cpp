@@ -576,8 +576,9 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     // shape's faces turned away from the eye are not drawn at all.
     bool culling = false;
     GLenum front = GL_CCW;
-    // The game's axes are left-handed: its view turns every triangle round on the screen.
-    const bool viewMirrors = glm::determinant(glm::mat3(cv.view)) < 0.f;
+    // The game's axes are left-handed: its view turns every triangle round on the screen, and a
+    // picture for the HUD is drawn upside down, which turns them back.
+    const bool viewMirrors = glm::determinant(glm::mat3(cv.view)) * cv.projection[0][0] * cv.projection[1][1] < 0.f;
     auto cullFor = [&](const Item& it) {
         const bool want = it.closed && it.color.a >= 1.f;
         if (want != culling) {
