@@ -217,6 +217,7 @@ Renderer::~Renderer() {
         if (p) glDeleteProgram(p);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_), glDeleteRenderbuffers(2, sceneRbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
 
@@ -480,9 +481,41 @@ void Renderer::drawShadows(const glm::mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::render(glm::ivec2 pixels) {
+void Renderer::render(glm::ivec2 pixels, float scale) {
     pixels = glm::max(pixels, glm::ivec2(1));
-    renderView(cameraView(engine_, float(pixels.x) / float(pixels.y)), pixels, 0, true);
+    const CameraView cv = cameraView(engine_, float(pixels.x) / float(pixels.y));
+    const glm::ivec2 inner = glm::clamp(glm::ivec2(glm::round(glm::vec2(pixels) * scale)), glm::ivec2(1), pixels);
+    if (inner == pixels) {
+        renderView(cv, pixels, 0, true);
+        return;
+    }
+    if (inner != sceneSize_) {
+        if (!sceneFbo_) {
+            glGenFramebuffers(1, &sceneFbo_);
+            glGenRenderbuffers(2, sceneRbo_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneRbo_[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, inner.x, inner.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneRbo_[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, inner.x, inner.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneRbo_[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneRbo_[1]);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            renderView(cv, pixels, 0, true);  // the driver refuses the small picture: draw it whole
+            return;
+        }
+        sceneSize_ = inner;
+    }
+    renderView(cv, inner, sceneFbo_, true);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, inner.x, inner.y, 0, 0, pixels.x, pixels.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++stats_.drawCalls;
 }
 
 void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, bool allowShadows) {
