@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -194,6 +195,35 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
     std::array<glm::vec4, 6> p{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (glm::vec4& q : p) q /= glm::length(glm::vec3(q));
     return p;
+}
+
+// The software rasteriser pays for every pixel of a face, hidden or not: the faces of a closed
+// shape turned away from the eye (or the light) are not drawn at all. Keeps GL's state as asked
+// and sets it only when it changes.
+struct FaceCulling {
+    bool on = false;
+    GLenum front = GL_CCW;
+    void set(bool want, bool clockwise) {
+        if (want != on) {
+            (want ? glEnable : glDisable)(GL_CULL_FACE);
+            on = want;
+        }
+        const GLenum f = clockwise ? GL_CW : GL_CCW;
+        if (want && f != front) {
+            glFrontFace(f);
+            front = f;
+        }
+    }
+    ~FaceCulling() {
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+    }
+};
+
+// Whether a view turns triangles round on the screen: the game's left-handed axes do, and so
+// does a picture drawn upside down for the HUD, which turns them back.
+bool mirrors(const glm::mat4& view, const glm::mat4& projection) {
+    return glm::determinant(glm::mat3(view)) * projection[0][0] * projection[1][1] < 0.f;
 }
 
 bool sphereVisible(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r) {
@@ -454,7 +484,8 @@ void Renderer::syncBatches(glm::vec3 eye) {
     }
 }
 
-void Renderer::drawShadows(const glm::mat4& lightViewProj) {
+void Renderer::drawShadows(const glm::mat4& lightView, const glm::mat4& lightProj) {
+    const glm::mat4 lightViewProj = lightProj * lightView;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -465,10 +496,15 @@ void Renderer::drawShadows(const glm::mat4& lightViewProj) {
     // Casters anywhere in the light's box, seen or not: a wall behind the camera still shades
     // the road in front of it.
     const std::array<glm::vec4, 6> planes = frustumPlanes(lightViewProj);
+    // A closed shape's faces turned from the light lie behind its lit ones: the map is the same
+    // without them.
+    FaceCulling culling;
+    const bool lightMirrors = mirrors(lightView, lightProj);
     for (Item& it : items_) {
         if (it.merged) continue;
         it.inShadowBox = sphereVisible(planes, it.centre, it.radius);
         if (!it.castShadows || it.color.a < 0.5f || !it.inShadowBox) continue;
+        culling.set(it.closed, it.mirrored != lightMirrors);
         const glm::mat4 mvp = lightViewProj * it.model;
         glUniformMatrix4fv(uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
         glBindVertexArray(it.shadowMesh->vao);
@@ -563,8 +599,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        drawShadows(lightViewProj);
+        drawShadows(lightView, proj);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -579,7 +614,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);  // planes show both faces; closed shapes cull per draw (cullFor)
+    glDisable(GL_CULL_FACE);  // planes show both faces; closed opaque shapes cull per draw
     // From the light's clip space to the map's 0..1 texel coordinates and depth.
     const glm::mat4 toMap = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
     const glm::vec2 fog = env.fogEnd > env.fogStart ? glm::vec2(env.fogStart, 1.f / (env.fogEnd - env.fogStart)) : glm::vec2(0.f);
@@ -605,27 +640,11 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
 
     GLuint boundTex = ~0u, boundVao = 0;
     const LitProgram* bound = nullptr;
-    // The software rasteriser pays for every pixel of a face, hidden or not: an opaque closed
-    // shape's faces turned away from the eye are not drawn at all.
-    bool culling = false;
-    GLenum front = GL_CCW;
-    // The game's axes are left-handed: its view turns every triangle round on the screen, and a
-    // picture for the HUD is drawn upside down, which turns them back.
-    const bool viewMirrors = glm::determinant(glm::mat3(cv.view)) * cv.projection[0][0] * cv.projection[1][1] < 0.f;
-    auto cullFor = [&](const Item& it) {
-        const bool want = it.closed && it.color.a >= 1.f;
-        if (want != culling) {
-            (want ? glEnable : glDisable)(GL_CULL_FACE);
-            culling = want;
-        }
-        const GLenum f = it.mirrored != viewMirrors ? GL_CW : GL_CCW;
-        if (want && f != front) {
-            glFrontFace(f);
-            front = f;
-        }
-    };
+    // See-through shapes show their far faces through the near ones.
+    std::optional<FaceCulling> culling(std::in_place);
+    const bool viewMirrors = mirrors(cv.view, cv.projection);
     auto draw = [&](const Item& it) {
-        cullFor(it);
+        if (culling) culling->set(it.closed && it.color.a >= 1.f, it.mirrored != viewMirrors);
         const GLuint tex = it.texture;
         const LitProgram& l = lit_[(tex ? kTextured : 0) | (shadows && it.inShadowBox ? kShadowed : 0)];
         if (&l != bound) {
@@ -654,10 +673,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     };
     for (const Item* it : opaque_) draw(*it);
 
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    culling = false;
-    front = GL_CCW;
+    culling.reset();
 
     // Sky, after the opaque shapes: only the pixels they left empty are shaded.
     glDepthFunc(GL_LEQUAL);

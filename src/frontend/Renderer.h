@@ -103,7 +103,7 @@ private:
     // The frame's shapes from the registry: culled to the view, opaque near to far, see-through
     // far to near. `pixelsPerMetre` is a metre's width on screen one metre from the eye.
     void gather(const CameraView& cv, const glm::mat4& viewProj, float pixelsPerMetre);
-    void drawShadows(const glm::mat4& lightViewProj);
+    void drawShadows(const glm::mat4& lightView, const glm::mat4& lightProj);
 
     Engine& engine_;
     PictureCache& pictures_;
