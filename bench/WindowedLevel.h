@@ -36,6 +36,7 @@ public:
         fo.offscreen = true;
         fo.vsync = false;
         fo.size = {1280, 720};
+        fo.renderScale = 0.f;  // as the played game: the 3D view as large as holds 60 fps
         fo.keysPath = keysPath_;
         app_ = std::make_unique<cl::FrontendApp>(session_->engine(), fo);
         if (app_->open(error)) return true;

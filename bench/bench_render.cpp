@@ -62,6 +62,7 @@ void runLevel(benchmark::State& state, const std::string& plan) {
     state.counters["objects"] = st.candidates;
     state.counters["drawn"] = st.drawn;
     state.counters["calls"] = st.drawCalls;
+    state.counters["scale"] = level.app().renderScale();
 }
 // The shipped levels by build index: the test level, signalling, park.
 // CPU is the whole process's (the rasteriser's threads too): on a busy machine it says more

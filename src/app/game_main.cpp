@@ -27,6 +27,9 @@ const char* kUsage =
     "  --size WxH            window size in points (default 1280x720)\n"
     "  --keys FILE           key bindings (default $XDG_CONFIG_HOME/coachline/keys.ini; scripts and\n"
     "                        screenshots use the default keys from a temporary folder)\n"
+    "  --render-scale S      the 3D view's share of the window's pixels each way, 0.5 to 1, or auto:\n"
+    "                        as large as holds 60 frames a second (default auto played, 1 for\n"
+    "                        scripts and screenshots); the HUD is always drawn whole\n"
     "  --version             print the game's version\n"
     "Without a display (or with SDL_VIDEODRIVER=offscreen) scripts and screenshots render offscreen.\n";
 
@@ -114,7 +117,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     cl::FrontendOptions fo;
-    bool framesGiven = false;
+    bool framesGiven = false, scaleGiven = false;
     for (size_t i = 0; i < rest.size(); ++i) {
         const std::string& a = rest[i];
         const bool hasValue = i + 1 < rest.size();
@@ -140,6 +143,16 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--keys" && hasValue) {
             fo.keysPath = rest[++i];
+        } else if (a == "--render-scale" && hasValue) {
+            const std::string v = rest[++i];
+            char* end = nullptr;
+            const float f = v == "auto" ? 0.f : std::strtof(v.c_str(), &end);
+            if (v != "auto" && (end == v.c_str() || *end != '\0' || !(f >= 0.5f && f <= 1.f))) {
+                std::fprintf(stderr, "coachline: --render-scale: '%s' is not auto or a number from 0.5 to 1\n", v.c_str());
+                return 2;
+            }
+            scaleGiven = true;
+            fo.renderScale = f;
         } else {
             std::fprintf(stderr, "coachline: unknown or incomplete flag '%s'\n%s", a.c_str(), kUsage);
             return 2;
@@ -178,6 +191,7 @@ int main(int argc, char** argv) {
     if (played) {
         settings.clock = cl::Clock::Mode::Real;
         settings.playerData = true;
+        if (!scaleGiven) fo.renderScale = 0.f;
     }
     if (!fo.offscreen && settings.audio == "null") settings.audio = "default";  // a window plays its sound
     cl::Session session(settings);

@@ -21,6 +21,7 @@
 #include "frontend/PictureCache.h"
 #include "frontend/RenderTargets.h"
 #include "frontend/Renderer.h"
+#include "frontend/ResolutionScale.h"
 #include "frontend/UiLayout.h"
 #include "frontend/UiPainter.h"
 #include "platform/core/Engine.h"
@@ -142,6 +143,8 @@ struct FrontendApp::Impl {
     bool overlay = false;
     std::int64_t lastFrameStartUs = 0;
     float frameMs = 0.f;  // smoothed, for the overlay
+    ResolutionScale resolution;  // with o.renderScale 0
+    float scale = 1.f;           // the 3D view's, this frame
     int hudDrawCalls = 0;  // of the frame before
 };
 
@@ -343,10 +346,10 @@ void FrontendApp::Impl::followSleepTimeout() {
 
 void FrontendApp::Impl::drawOverlay() {
     const Renderer::Stats& st = renderer->stats();
-    char text[160];
-    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms\ndraw calls %d (HUD %d)\nobjects drawn %d of %d",
+    char text[200];
+    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms\ndraw calls %d (HUD %d)\nobjects drawn %d of %d\n3D at %.0f %%",
                   frameMs > 0.f ? 1000.f / frameMs : 0.f, frameMs, st.drawCalls + hudDrawCalls, hudDrawCalls, st.drawn,
-                  st.candidates);
+                  st.candidates, scale * 100.f);
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     ImFont* font = ImGui::GetFont();
     const float size = 20.f;
@@ -361,7 +364,9 @@ void FrontendApp::Impl::draw() {
     if (lastFrameStartUs > 0) {
         const float ms = float(double(now - lastFrameStartUs) * 1e-3);
         frameMs = frameMs > 0.f ? frameMs + (ms - frameMs) * 0.1f : ms;  // steady enough to read
+        if (!(o.renderScale > 0.f)) scale = resolution.update(ms);
     }
+    if (o.renderScale > 0.f) scale = std::min(o.renderScale, 1.f);
     lastFrameStartUs = now;
     if (lastFrame) {
         glClientWaitSync(lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
@@ -370,7 +375,7 @@ void FrontendApp::Impl::draw() {
     }
     const glm::ivec2 px = window.drawableSize();
     targets->update();
-    renderer->render(px);
+    renderer->render(px, scale);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -483,6 +488,7 @@ std::vector<std::string> FrontendApp::drawFaults() const {
     return out;
 }
 
+float FrontendApp::renderScale() const { return impl_->scale; }
 Renderer::Stats FrontendApp::renderStats() const { return impl_->renderer ? impl_->renderer->stats() : Renderer::Stats{}; }
 
 void FrontendApp::setOverlay(bool shown) { impl_->overlay = shown; }

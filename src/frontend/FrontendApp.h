@@ -25,6 +25,10 @@ struct FrontendOptions {
     // when above 0 (screenshot runs, which must draw the same picture every time).
     std::int64_t fixedFrameUs = 0;
     std::int64_t firstFrameUs = 16667;  // the first played frame, with no frame before it
+    // The 3D view's share of the window's pixels each way (the HUD is always whole); 0: chosen
+    // each frame to hold 60 frames a second (ResolutionScale). Scripts and screenshots keep 1,
+    // so their pictures do not depend on the machine.
+    float renderScale = 1.f;
     // Steady microseconds for FrameClock; empty: SDL's performance counter.
     std::function<std::int64_t()> now;
 };
@@ -78,8 +82,9 @@ public:
     // in) and each picture that could not be read. Empty when every frame drew cleanly.
     std::vector<std::string> drawFaults() const;
 
-    // What the last frame drew.
+    // What the last frame drew, and the share of the pixels each way its 3D view had.
     Renderer::Stats renderStats() const;
+    float renderScale() const;
 
     // The frame-time overlay (F3): frames per second, frame milliseconds, draw calls, objects.
     void setOverlay(bool shown);

@@ -52,6 +52,17 @@ void disc(MeshData& m, float y, float ny, int segments) {
         for (std::uint32_t i : {centre, centre + 1 + s, centre + 2 + s}) m.indices.push_back(i);
 }
 
+// Each triangle anticlockwise seen from where its vertices' normals point.
+MeshData& facingOut(MeshData& m, bool closed) {
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(face, a.normal + b.normal + c.normal) < 0.f) std::swap(m.indices[t + 1], m.indices[t + 2]);
+    }
+    m.closed = closed;
+    return m;
+}
+
 // Rings of a half sphere of radius r centred at height cy; `up` picks the upper half.
 void hemisphere(std::vector<Ring>& out, float r, float cy, bool up, int rings, float v0, float v1) {
     for (int k = 0; k <= rings; ++k) {
@@ -72,13 +83,13 @@ MeshData makeBox() {
     quad(m, {0, -h, 0}, {h, 0, 0}, {0, 0, -h}, {0, -1, 0});
     quad(m, {0, 0, h}, {-h, 0, 0}, {0, h, 0}, {0, 0, 1});
     quad(m, {0, 0, -h}, {h, 0, 0}, {0, h, 0}, {0, 0, -1});
-    return m;
+    return facingOut(m, true);
 }
 
 MeshData makePlane() {
     MeshData m;
     quad(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0});
-    return m;
+    return facingOut(m, false);
 }
 
 MeshData makeCylinder(int segments) {
@@ -87,7 +98,7 @@ MeshData makeCylinder(int segments) {
     lathe(m, {{0.5f, -0.5f, 1.f, 0.f, 0.f}, {0.5f, 0.5f, 1.f, 0.f, 1.f}}, segments);
     disc(m, 0.5f, 1.f, segments);
     disc(m, -0.5f, -1.f, segments);
-    return m;
+    return facingOut(m, true);
 }
 
 MeshData makeSphere(int rings, int segments) {
@@ -101,7 +112,7 @@ MeshData makeSphere(int rings, int segments) {
     }
     MeshData m;
     lathe(m, rs, segments);
-    return m;
+    return facingOut(m, true);
 }
 
 MeshData makeCapsule(float height, int rings, int segments) {
@@ -116,7 +127,7 @@ MeshData makeCapsule(float height, int rings, int segments) {
     rs.insert(rs.end(), top.begin(), top.end());  // the straight part joins the two halves
     MeshData m;
     lathe(m, rs, segments);
-    return m;
+    return facingOut(m, true);
 }
 
 float capsuleAspect(const glm::vec3& size) {

@@ -14,10 +14,14 @@ struct MeshVertex {
 
 // Triangle lists of the primitive shapes, built once on the CPU and handed to the GPU. Each is
 // centred on the origin and 1 m across (a unit box, a cylinder of diameter 1 and height 1, ...),
-// so a MeshRenderer's size is a plain scale.
+// so a MeshRenderer's size is a plain scale. Triangles turn anticlockwise seen from the side
+// their normals face.
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
+    // A closed shape is seen from outside only: its faces turned away can be skipped. A plane
+    // shows both faces.
+    bool closed = false;
 };
 
 MeshData makeBox();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -82,16 +83,34 @@ uniform vec2 uFog;  // start, 1 / (end - start); 0 and 0 for no fog
 out vec4 fragColor;
 
 #if SHADOWED
+// Four filtered taps round the point, one taken by each pixel of a 2x2 block and shared through
+// the derivatives (which subtract within the block): a quarter of the look-ups. Each pixel reads
+// its own value off the bilinear patch through the four taps, so the soft edge stays smooth.
 float sunVisible(float ndl) {
     vec3 p = vLight;
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
-    float s = 0.0;
-    for (int y = -1; y <= 1; y += 2)
-        for (int x = -1; x <= 1; x += 2)
-            s += texture(uShadow, vec3(p.xy + vec2(x, y) * uTexel * 0.75, p.z - bias));
+    vec2 side = mod(floor(gl_FragCoord.xy), 2.0) * 2.0 - 1.0;
+    vec2 k = vec2(dFdx(side.x), dFdy(side.y)) * 0.5;  // 1 where blocks start on even pixels, else -1
+    vec2 e = side * k;                                 // -1 left or below in its block, 1 right or above
+    // Where a pixel covers a texel or more, its neighbours' taps lie a pixel away: the taps draw
+    // in to the pixels themselves, or each pixel would read the map off to one side.
+    vec2 dx = dFdx(p.xy), dy = dFdy(p.xy);
+    float spread = 0.75 * uTexel * clamp(1.5 - max(length(dx), length(dy)) / uTexel, 0.0, 1.0);
+    float s = texture(uShadow, vec3(p.xy + side * spread, p.z - bias));
+    // Mean, slopes and twist of the patch, from the block's sums of s, s e.x, s e.y, s e.x e.y.
+    vec4 v = s * vec4(1.0, e.x, e.y, e.x * e.y);
+    vec4 c = dFdy(dFdx(v * side.x) * (k.x * side.y)) * (k.y * 0.25);
+    // The taps lie at e.x a + e.y b from the block's centre, this pixel at q: find it on the patch.
+    vec2 a = 0.5 * dx + vec2(spread * k.x, 0.0);
+    vec2 b = 0.5 * dy + vec2(0.0, spread * k.y);
+    vec2 q = 0.5 * (e.x * dx + e.y * dy);
+    float det = a.x * b.y - a.y * b.x;
+    vec2 at = abs(det) > 1e-14 ? vec2(q.x * b.y - q.y * b.x, a.x * q.y - a.y * q.x) / det : e;
+    at = clamp(at, -1.0, 1.0);
+    float lit = clamp(c.x + c.y * at.x + c.z * at.y + c.w * at.x * at.y, 0.0, 1.0);
     // Outside the shadow map's square everything is in the sun.
     vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
-    return mix(1.0, s * 0.25, inside.x * inside.y * inside.z);
+    return mix(1.0, lit, inside.x * inside.y * inside.z);
 }
 #endif
 
@@ -178,6 +197,35 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
     return p;
 }
 
+// The software rasteriser pays for every pixel of a face, hidden or not: the faces of a closed
+// shape turned away from the eye (or the light) are not drawn at all. Keeps GL's state as asked
+// and sets it only when it changes.
+struct FaceCulling {
+    bool on = false;
+    GLenum front = GL_CCW;
+    void set(bool want, bool clockwise) {
+        if (want != on) {
+            (want ? glEnable : glDisable)(GL_CULL_FACE);
+            on = want;
+        }
+        const GLenum f = clockwise ? GL_CW : GL_CCW;
+        if (want && f != front) {
+            glFrontFace(f);
+            front = f;
+        }
+    }
+    ~FaceCulling() {
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+    }
+};
+
+// Whether a view turns triangles round on the screen: the game's left-handed axes do, and so
+// does a picture drawn upside down for the HUD, which turns them back.
+bool mirrors(const glm::mat4& view, const glm::mat4& projection) {
+    return glm::determinant(glm::mat3(view)) * projection[0][0] * projection[1][1] < 0.f;
+}
+
 bool sphereVisible(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r) {
     for (const glm::vec4& p : planes)
         if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
@@ -199,6 +247,7 @@ Renderer::~Renderer() {
         if (p) glDeleteProgram(p);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_), glDeleteRenderbuffers(2, sceneRbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
 
@@ -332,6 +381,8 @@ void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj, float pix
         it.texture = pictures_.get(r.texture).texture;
         if (it.texture) it.uv = {r.textureScale.x, r.textureScale.y, r.textureOffset.x, r.textureOffset.y};
         it.castShadows = r.castShadows;
+        it.closed = r.shape != MeshShape::Plane;
+        it.mirrored = glm::determinant(glm::mat3(it.model)) < 0.f;
         // The unit shape spans half a metre each way along its three scaled axes.
         it.centre = glm::vec3(it.model[3]);
         const float sx = glm::length(glm::vec3(it.model[0])), sy = glm::length(glm::vec3(it.model[1])),
@@ -433,7 +484,8 @@ void Renderer::syncBatches(glm::vec3 eye) {
     }
 }
 
-void Renderer::drawShadows(const glm::mat4& lightViewProj) {
+void Renderer::drawShadows(const glm::mat4& lightView, const glm::mat4& lightProj) {
+    const glm::mat4 lightViewProj = lightProj * lightView;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -444,10 +496,15 @@ void Renderer::drawShadows(const glm::mat4& lightViewProj) {
     // Casters anywhere in the light's box, seen or not: a wall behind the camera still shades
     // the road in front of it.
     const std::array<glm::vec4, 6> planes = frustumPlanes(lightViewProj);
+    // A closed shape's faces turned from the light lie behind its lit ones: the map is the same
+    // without them.
+    FaceCulling culling;
+    const bool lightMirrors = mirrors(lightView, lightProj);
     for (Item& it : items_) {
         if (it.merged) continue;
         it.inShadowBox = sphereVisible(planes, it.centre, it.radius);
         if (!it.castShadows || it.color.a < 0.5f || !it.inShadowBox) continue;
+        culling.set(it.closed, it.mirrored != lightMirrors);
         const glm::mat4 mvp = lightViewProj * it.model;
         glUniformMatrix4fv(uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
         glBindVertexArray(it.shadowMesh->vao);
@@ -460,9 +517,41 @@ void Renderer::drawShadows(const glm::mat4& lightViewProj) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::render(glm::ivec2 pixels) {
+void Renderer::render(glm::ivec2 pixels, float scale) {
     pixels = glm::max(pixels, glm::ivec2(1));
-    renderView(cameraView(engine_, float(pixels.x) / float(pixels.y)), pixels, 0, true);
+    const CameraView cv = cameraView(engine_, float(pixels.x) / float(pixels.y));
+    const glm::ivec2 inner = glm::clamp(glm::ivec2(glm::round(glm::vec2(pixels) * scale)), glm::ivec2(1), pixels);
+    if (inner == pixels) {
+        renderView(cv, pixels, 0, true);
+        return;
+    }
+    if (inner != sceneSize_) {
+        if (!sceneFbo_) {
+            glGenFramebuffers(1, &sceneFbo_);
+            glGenRenderbuffers(2, sceneRbo_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneRbo_[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, inner.x, inner.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneRbo_[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, inner.x, inner.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneRbo_[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneRbo_[1]);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            renderView(cv, pixels, 0, true);  // the driver refuses the small picture: draw it whole
+            return;
+        }
+        sceneSize_ = inner;
+    }
+    renderView(cv, inner, sceneFbo_, true);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, inner.x, inner.y, 0, 0, pixels.x, pixels.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++stats_.drawCalls;
 }
 
 void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, bool allowShadows) {
@@ -510,8 +599,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        drawShadows(lightViewProj);
+        drawShadows(lightView, proj);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -526,7 +614,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);  // planes and open shapes show both faces
+    glDisable(GL_CULL_FACE);  // planes show both faces; closed opaque shapes cull per draw
     // From the light's clip space to the map's 0..1 texel coordinates and depth.
     const glm::mat4 toMap = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
     const glm::vec2 fog = env.fogEnd > env.fogStart ? glm::vec2(env.fogStart, 1.f / (env.fogEnd - env.fogStart)) : glm::vec2(0.f);
@@ -552,7 +640,11 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
 
     GLuint boundTex = ~0u, boundVao = 0;
     const LitProgram* bound = nullptr;
+    // See-through shapes show their far faces through the near ones.
+    std::optional<FaceCulling> culling(std::in_place);
+    const bool viewMirrors = mirrors(cv.view, cv.projection);
     auto draw = [&](const Item& it) {
+        if (culling) culling->set(it.closed && it.color.a >= 1.f, it.mirrored != viewMirrors);
         const GLuint tex = it.texture;
         const LitProgram& l = lit_[(tex ? kTextured : 0) | (shadows && it.inShadowBox ? kShadowed : 0)];
         if (&l != bound) {
@@ -580,6 +672,8 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
         ++stats_.drawCalls;
     };
     for (const Item* it : opaque_) draw(*it);
+
+    culling.reset();
 
     // Sky, after the opaque shapes: only the pixels they left empty are shaded.
     glDepthFunc(GL_LEQUAL);

@@ -39,8 +39,9 @@ public:
     bool init(std::string& error);
     // Draw what physics moves between its last two steps; null draws poses as they are.
     void setSmoother(const MotionSmoother* s) { smoother_ = s; }
-    // One frame of the active camera into the window's framebuffer of `pixels` size.
-    void render(glm::ivec2 pixels);
+    // One frame of the active camera into the window's framebuffer of `pixels` size; below a
+    // `scale` of 1 the view is drawn at that share of the pixels each way and scaled up.
+    void render(glm::ivec2 pixels, float scale = 1.f);
     // One view into `framebuffer` (0: the window's) of `pixels` size; render targets draw
     // without shadows to keep their cost small.
     void renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, bool allowShadows);
@@ -72,6 +73,8 @@ private:
         GLuint texture = 0;
         glm::vec4 uv{1.f, 1.f, 0.f, 0.f};  // repeats and offset
         bool castShadows = true;
+        bool closed = true;     // its faces turned away are hidden behind its own: skipped when opaque
+        bool mirrored = false;  // a world matrix that turns the triangles round
         bool merged = false;  // drawn by its batch
         int shapes = 1;
         glm::vec3 centre{0.f};
@@ -100,7 +103,7 @@ private:
     // The frame's shapes from the registry: culled to the view, opaque near to far, see-through
     // far to near. `pixelsPerMetre` is a metre's width on screen one metre from the eye.
     void gather(const CameraView& cv, const glm::mat4& viewProj, float pixelsPerMetre);
-    void drawShadows(const glm::mat4& lightViewProj);
+    void drawShadows(const glm::mat4& lightView, const glm::mat4& lightProj);
 
     Engine& engine_;
     PictureCache& pictures_;
@@ -108,6 +111,8 @@ private:
     GLuint shadowProgram_ = 0, skyProgram_ = 0;
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint sceneFbo_ = 0, sceneRbo_[2] = {0, 0};  // the view drawn small: colour and depth
+    glm::ivec2 sceneSize_{0};
     GpuMesh box_, plane_;
     MeshData boxData_, planeData_, cylinderData_;  // what batches are made of
     GpuMesh cylinders_[kDetailLevels], spheres_[kDetailLevels];

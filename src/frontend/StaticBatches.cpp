@@ -80,7 +80,15 @@ void StaticBatches::rebuild(const Key& k) {
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
-        for (std::uint32_t i : s.mesh->indices) b.indices.push_back(base + i);
+        // Batches are drawn with faces turned away skipped: a mirrored shape turns its triangles
+        // back round, and an open one (a plane) gets its back face as triangles of its own.
+        const bool mirrored = glm::determinant(glm::mat3(s.model)) < 0.f;
+        const auto& ix = s.mesh->indices;
+        for (std::size_t t = 0; t + 2 < ix.size(); t += 3) {
+            const std::uint32_t i0 = base + ix[t], i1 = base + ix[t + 1], i2 = base + ix[t + 2];
+            if (!s.mesh->closed || !mirrored) b.indices.insert(b.indices.end(), {i0, i1, i2});
+            if (!s.mesh->closed || mirrored) b.indices.insert(b.indices.end(), {i0, i2, i1});
+        }
     }
     b.centre = (lo + hi) * 0.5f;
     b.radius = glm::length(hi - lo) * 0.5f;

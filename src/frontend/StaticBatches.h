@@ -17,6 +17,8 @@ namespace cl {
 // it) and is drawn on its own until it has stood still again.
 //
 // Window-free: the renderer offers every shape each frame and uploads the batches that changed.
+// A batch's triangles all turn anticlockwise seen from outside (planes both ways), so it is drawn
+// with the faces turned away skipped.
 class StaticBatches {
 public:
     // One shape as the renderer would draw it on its own.

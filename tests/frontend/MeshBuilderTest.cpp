@@ -40,6 +40,35 @@ TEST(FrontendMeshBuilder, ShapesAreUnitSizedClosedTrianglesWithUnitNormals) {
     }
 }
 
+// Faces turned away from the eye are skipped: a triangle wound the wrong way would leave a hole.
+TEST(FrontendMeshBuilder, TrianglesTurnAnticlockwiseSeenFromOutside) {
+    struct Case {
+        const char* name;
+        MeshData mesh;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"box", makeBox(), true},           {"plane", makePlane(), false},
+        {"cylinder", makeCylinder(16), true}, {"sphere", makeSphere(8, 16), true},
+        {"capsule", makeCapsule(2.5f, 6, 24), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.mesh.closed, c.closed) << c.name;
+        int faces = 0;
+        for (std::size_t t = 0; t + 2 < c.mesh.indices.size(); t += 3) {
+            const glm::vec3 a = c.mesh.vertices[c.mesh.indices[t]].position, b = c.mesh.vertices[c.mesh.indices[t + 1]].position,
+                            d = c.mesh.vertices[c.mesh.indices[t + 2]].position;
+            const glm::vec3 n = glm::cross(b - a, d - a);
+            if (glm::length(n) < 1e-7f) continue;  // a sphere's pole
+            ++faces;
+            // Outward: away from the centre, or up for the plane.
+            const glm::vec3 out = c.closed ? (a + b + d) / 3.f : glm::vec3(0, 1, 0);
+            EXPECT_GT(glm::dot(n, out), 0.f) << c.name << " triangle " << t / 3;
+        }
+        EXPECT_GT(faces, 0) << c.name;
+    }
+}
+
 TEST(FrontendMeshBuilder, CapsuleProportionsAreRoundedAndNeverBelowASphere) {
     EXPECT_FLOAT_EQ(capsuleAspect({0.5f, 2.f, 0.5f}), 4.f);
     EXPECT_FLOAT_EQ(capsuleAspect({1.f, 1.6f, 1.f}), 1.5f);

@@ -142,5 +142,47 @@ TEST(StaticBatches, MergedVerticesLandWhereTheShapeAloneWouldBeDrawn) {
     }
 }
 
+// Batches are drawn with faces turned away skipped: a plane keeps its underside as triangles of
+// its own, and a mirrored shape is turned back round so it still faces out.
+TEST(StaticBatches, TrianglesFaceOutInWorldSpacePlanesBothWays) {
+    static const MeshData plane = makePlane();
+    struct Case {
+        const char* name;
+        const MeshData* mesh;
+        glm::vec3 scale;
+        int frontFaces, backFaces;  // seen from above (+y), triangles facing up and down
+    };
+    const Case cases[] = {
+        {"box", &box(), {2, 1, 3}, 2, 2},
+        {"mirrored box", &box(), {-2, 1, 3}, 2, 2},
+        {"plane", &plane, {4, 1, 4}, 2, 2},
+        {"mirrored plane", &plane, {4, 1, -4}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        int a = 0;
+        StaticBatches::Shape s = shapeAt(&a, {3, 1, 5});
+        s.mesh = c.mesh;
+        s.model = glm::scale(s.model, c.scale);
+        StaticBatches batches;
+        still(batches, {s}, StaticBatches::kStillFrames + 1);
+        ASSERT_EQ(batches.batches().size(), 1u) << c.name;
+        const StaticBatches::Batch& b = batches.batches().begin()->second;
+        const glm::vec3 centre(3, 1, 5);
+        int up = 0, down = 0;
+        for (std::size_t t = 0; t + 2 < b.indices.size(); t += 3) {
+            const glm::vec3 p0 = b.vertices[b.indices[t]].position, p1 = b.vertices[b.indices[t + 1]].position,
+                            p2 = b.vertices[b.indices[t + 2]].position;
+            const glm::vec3 n = glm::cross(p1 - p0, p2 - p0);
+            if (c.mesh->closed) {
+                EXPECT_GT(glm::dot(n, (p0 + p1 + p2) / 3.f - centre), 0.f) << c.name << " triangle " << t / 3;
+            }
+            if (n.y > 1e-6f) ++up;
+            if (n.y < -1e-6f) ++down;
+        }
+        EXPECT_EQ(up, c.frontFaces) << c.name;
+        EXPECT_EQ(down, c.backFaces) << c.name;
+    }
+}
+
 } // namespace
 } // namespace cl

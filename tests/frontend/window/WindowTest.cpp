@@ -77,7 +77,7 @@ public:
     explicit Window(const std::string& scene) : session_(settingsFor(scene)) {}
 
     // False (with the reason added to the test) when the scene or the window cannot open.
-    bool open() {
+    bool open(float renderScale = 1.f) {
         std::string error;
         if (!session_.start(error)) {
             ADD_FAILURE() << error;
@@ -88,6 +88,7 @@ public:
         fo.vsync = false;
         fo.size = kSize;
         fo.keysPath = dir() + "/keys.ini";
+        fo.renderScale = renderScale;
         app_ = std::make_unique<FrontendApp>(session_.engine(), fo);
         if (!app_->open(error)) {
             ADD_FAILURE() << "the window did not open: " << error;
@@ -304,6 +305,29 @@ TEST(WindowPicture, HudButtonsAreDrawnWhereTheirRectanglesSay) {
             << "nothing drawn for the control at reference (" << ref.min.x << ", " << ref.min.y << ") size ("
             << ref.size.x << ", " << ref.size.y << ")";
     }
+}
+
+// A 3D view drawn at a share of the pixels is the same view scaled up to the whole window.
+TEST(WindowPicture, ASmallerThreeDViewFillsTheWholeWindow) {
+    FramePixels pictures[2];
+    const float scales[2] = {1.f, 0.6f};
+    for (int i = 0; i < 2; ++i) {
+        Window w("2");
+        ASSERT_TRUE(w.open(scales[i]));
+        ASSERT_TRUE(w.startDriving());
+        for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
+        pictures[i] = w.app().capture();
+        EXPECT_FLOAT_EQ(w.app().renderScale(), scales[i]);
+    }
+    const FramePixels &whole = pictures[0], &small = pictures[1];
+    ASSERT_EQ(small.size, whole.size);
+    // Each quarter alike: the small view is neither cut nor shifted, but it is softer.
+    const glm::ivec2 half = whole.size / 2;
+    for (int q = 0; q < 4; ++q) {
+        const glm::ivec2 at(q % 2 * half.x, q / 2 * half.y);
+        EXPECT_LT(meanDifference(whole, small, {at, at + half}), 10.f) << "quarter " << q;
+    }
+    EXPECT_GT(meanDifference(whole, small, {{0, 0}, whole.size}), 0.5f) << "the small view is drawn small";
 }
 
 // Where a point of the world lands in the picture (pixels, top left origin).
