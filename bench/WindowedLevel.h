@@ -15,7 +15,9 @@ class WindowedLevel {
 public:
     // `scene`: a plan index or a file; `plan`: "" for the shipped plan; `name` keeps each
     // program's store and keys files apart.
-    WindowedLevel(const std::string& scene, const std::string& plan, const std::string& name) {
+    // `renderScale`: the 3D view's, as FrontendOptions takes it (0: as the played game chooses).
+    WindowedLevel(const std::string& scene, const std::string& plan, const std::string& name, float renderScale = 0.f)
+        : renderScale_(renderScale) {
         const std::string tmp = std::filesystem::temp_directory_path().string();
         cl::Settings s;
         s.scene = scene;
@@ -36,7 +38,7 @@ public:
         fo.offscreen = true;
         fo.vsync = false;
         fo.size = {1280, 720};
-        fo.renderScale = 0.f;  // as the played game: the 3D view as large as holds 60 fps
+        fo.renderScale = renderScale_;
         fo.keysPath = keysPath_;
         app_ = std::make_unique<cl::FrontendApp>(session_->engine(), fo);
         if (app_->open(error)) return true;
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<cl::Session> session_;
     std::unique_ptr<cl::FrontendApp> app_;  // after the session: closes first
     std::string keysPath_;
+    float renderScale_;
 };
 
 } // namespace bench

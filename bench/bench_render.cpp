@@ -3,6 +3,8 @@
 //  - BM_Level/N: the test level of build index N of the real game, after its intro with the
 //    engine started, through the window's own frame (events, game step, 3D view, HUD);
 //  - BM_ShippedLevel/N: the same for level N of the shipped plan (the town around it);
+//    BM_ShippedLevelWhole/N with the 3D view at the window's whole size (the others draw it as
+//    large as the played game does: ResolutionScale);
 //  - BM_RenderTestScene: the render test scene with extra lit boxes, the renderer alone.
 // Needs the frontend library (SDL2, OpenGL, Dear ImGui): built with COACHLINE_BENCH_FRONTEND
 // defined and cl_frontend linked; otherwise it reports that and skips. Run with
@@ -34,8 +36,8 @@
 
 namespace {
 
-void runLevel(benchmark::State& state, const std::string& plan) {
-    bench::WindowedLevel level(std::to_string(state.range(0)), plan, "render");
+void runLevel(benchmark::State& state, const std::string& plan, float renderScale = 0.f) {
+    bench::WindowedLevel level(std::to_string(state.range(0)), plan, "render", renderScale);
     std::string error;
     if (!level.open(error)) {
         state.SkipWithError(error.c_str());
@@ -73,6 +75,9 @@ BENCHMARK(BM_Level)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseR
 // counts ~1700 meshes for each Learning level).
 void BM_ShippedLevel(benchmark::State& state) { runLevel(state, COACHLINE_SOURCE_DIR "/content/scenes/plan.json"); }
 BENCHMARK(BM_ShippedLevel)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+// The same with the 3D view always drawn at the window's whole size.
+void BM_ShippedLevelWhole(benchmark::State& state) { runLevel(state, COACHLINE_SOURCE_DIR "/content/scenes/plan.json", 1.f); }
+BENCHMARK(BM_ShippedLevelWhole)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_RenderTestScene(benchmark::State& state) {
     const int extraBoxes = int(state.range(0));
