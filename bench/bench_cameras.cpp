@@ -69,6 +69,7 @@ void runLevel(benchmark::State& state, const std::string& scene) {
     }
     for (auto _ : state) frame();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["scale"] = level.app().renderScale();
 }
 
 void BM_CamerasLevel(benchmark::State& state) { runLevel(state, "content/scenes/level_cameras.json"); }
