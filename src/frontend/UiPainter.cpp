@@ -172,8 +172,9 @@ void UiPainter::draw(glm::vec2 window) {
         if (const Image* img = o.GetComponent<Image>(); img && img->enabled()) {
             drewImage = true;
             const glm::vec4 c = img->color * tint;
-            GLuint tex = 0;
-            if (!img->picture.empty() && Image::isSafePictureName(img->picture)) tex = pictures_.get(img->picture).texture;
+            const PictureCache::Picture* pic = nullptr;
+            if (!img->picture.empty() && Image::isSafePictureName(img->picture)) pic = &pictures_.get(img->picture);
+            const GLuint tex = pic ? pic->texture : 0;
             const ImTextureID id = tex ? reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)) : white;
             auto uvAt = [&](glm::vec2 t) { return tex ? t : glm::vec2(whiteUv.x, whiteUv.y); };
             const float f = img->drawnFill();
@@ -193,16 +194,22 @@ void UiPainter::draw(glm::vec2 window) {
                     break;
                 }
                 {
-                    std::vector<glm::vec2> quad{a, {b.x, a.y}, b, {a.x, b.y}};
+                    // A picture is drawn only where it is not clear.
+                    const std::vector<glm::vec2> uvs =
+                        tex ? inkPolygon(pic->ink, b - a) : std::vector<glm::vec2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                    std::vector<glm::vec2> pts;
+                    for (const glm::vec2& t : uvs) pts.push_back(a + (b - a) * t);
                     if (img->rotation != 0.f) {
                         const glm::vec2 ctr = (a + b) * 0.5f;
                         const float rad = glm::radians(img->rotation), cs = std::cos(rad), sn = std::sin(rad);
-                        for (glm::vec2& q : quad) {
+                        for (glm::vec2& q : pts) {
                             const glm::vec2 d = q - ctr;  // y runs down: this turns clockwise on screen
                             q = ctr + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
                         }
                     }
-                    fan(dl, id, quad, {uvAt({0, 0}), uvAt({1, 0}), uvAt({1, 1}), uvAt({0, 1})}, colour(c));
+                    std::vector<glm::vec2> texUvs;
+                    for (const glm::vec2& t : uvs) texUvs.push_back(uvAt(t));
+                    fan(dl, id, pts, texUvs, colour(c));
                 }
                 break;
             case FillMethod::Horizontal: {
