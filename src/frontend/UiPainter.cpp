@@ -33,6 +33,13 @@ ImU32 colour(glm::vec4 c) {
 
 ImVec2 iv(glm::vec2 v) { return {v.x, v.y}; }
 
+// One colour that blends onto any background as `back` and then `front` (both straight alpha) do.
+glm::vec4 over(glm::vec4 front, glm::vec4 back) {
+    const float a = front.a + back.a * (1.f - front.a);
+    if (a <= 0.f) return glm::vec4(0.f);
+    return {(glm::vec3(front) * front.a + glm::vec3(back) * back.a * (1.f - front.a)) / a, a};
+}
+
 // Objects the player presses: their plain images are drawn as buttons.
 bool isControl(const GameObject& o) {
     for (const auto& c : o.components())
@@ -187,9 +194,12 @@ void UiPainter::draw(glm::vec2 window) {
                     const ImVec2 lift(0.f, 3.f * k);
                     dl->AddRectFilled(ImVec2(a.x + lift.x, a.y + lift.y), ImVec2(b.x + lift.x, b.y + lift.y),
                                       colour({0.f, 0.f, 0.f, 0.28f * c.a}), r);
-                    dl->AddRectFilled(iv(a), iv(b), colour(c), r);
-                    dl->AddRectFilled(iv(a), ImVec2(b.x, a.y + (b.y - a.y) * 0.5f),
-                                      colour({1.f, 1.f, 1.f, 0.10f * c.a}), r, ImDrawFlags_RoundCornersTop);
+                    // The light on the top half is mixed into the fill's colour there, so those
+                    // pixels are blended once, not twice.
+                    const float mid = a.y + (b.y - a.y) * 0.5f;
+                    dl->AddRectFilled(iv(a), ImVec2(b.x, mid), colour(over({1.f, 1.f, 1.f, 0.10f * c.a}, c)), r,
+                                      ImDrawFlags_RoundCornersTop);
+                    dl->AddRectFilled(ImVec2(a.x, mid), iv(b), colour(c), r, ImDrawFlags_RoundCornersBottom);
                     dl->AddRect(iv(a), iv(b), colour({1.f, 1.f, 1.f, 0.35f * c.a}), r, 0, std::max(1.f, 1.5f * k));
                     break;
                 }
