@@ -44,6 +44,7 @@ const PictureCache::Picture& PictureCache::get(const std::string& name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
+    p.ink = findInk(pixels, {w, h});
     stbi_image_free(pixels);
     p.size = {w, h};
     return p;

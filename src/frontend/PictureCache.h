@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "frontend/GlHeaders.h"
+#include "frontend/PictureInk.h"
 
 namespace cl {
 
@@ -24,6 +25,7 @@ public:
     struct Picture {
         GLuint texture = 0;
         glm::ivec2 size{0};
+        PictureInk ink;  // unknown for a texture owned elsewhere
     };
     // `name` is relative to content/pictures ("lamp_left.png"); an empty name gives 0.
     const Picture& get(const std::string& name);
@@ -31,7 +33,7 @@ public:
     const std::vector<std::string>& missing() const { return missing_; }
     // A texture owned elsewhere (a camera's render target) under a name of its own ("rt:minimap");
     // it is found before any file and never deleted here.
-    void setExternal(const std::string& name, GLuint texture, glm::ivec2 size) { external_[name] = {texture, size}; }
+    void setExternal(const std::string& name, GLuint texture, glm::ivec2 size) { external_[name] = {texture, size, PictureInk{}}; }
 
 private:
     Engine& engine_;

@@ -33,6 +33,47 @@ ImU32 colour(glm::vec4 c) {
 
 ImVec2 iv(glm::vec2 v) { return {v.x, v.y}; }
 
+// One colour that blends onto any background as `back` and then `front` (both straight alpha) do.
+glm::vec4 over(glm::vec4 front, glm::vec4 back) {
+    const float a = front.a + back.a * (1.f - front.a);
+    if (a <= 0.f) return glm::vec4(0.f);
+    return {(glm::vec3(front) * front.a + glm::vec3(back) * back.a * (1.f - front.a)) / a, a};
+}
+
+// A plain-coloured control: a rounded fill lifted by a soft shadow, lit on its top half and
+// edged. Where layers lie over each other with straight sides, their colours are mixed here
+// into one, so the rasteriser blends those pixels once: bands of the fill over the shadow and
+// the light. The bands meet on whole pixel rows, where the fills' soft edges join exactly.
+void drawControl(ImDrawList* dl, glm::vec2 a, glm::vec2 b, glm::vec4 c, float k) {
+    const float r = std::min(14.f * k, 0.25f * std::min(b.x - a.x, b.y - a.y));
+    const float lift = 3.f * k;
+    const glm::vec4 shadow(0.f, 0.f, 0.f, 0.28f * c.a), light(1.f, 1.f, 1.f, 0.10f * c.a);
+    const ImU32 edge = colour({1.f, 1.f, 1.f, 0.35f * c.a});
+    const float edgeWidth = std::max(1.f, 1.5f * k);
+    // Rows where the shadow's rounded top has ended, where the light ends, where the fill's
+    // rounded bottom begins; a rounded band is a pixel taller than its radius, so it keeps it.
+    const float top = std::ceil(a.y + lift + r + 1.f), mid = std::round(a.y + (b.y - a.y) * 0.5f),
+                bottom = std::floor(b.y - r - 1.f);
+    if (!(top < mid && mid < bottom)) {
+        dl->AddRectFilled(ImVec2(a.x, a.y + lift), ImVec2(b.x, b.y + lift), colour(shadow), r);
+        dl->AddRectFilled(iv(a), iv(b), colour(c), r);
+        dl->AddRectFilled(iv(a), ImVec2(b.x, a.y + (b.y - a.y) * 0.5f), colour(light), r, ImDrawFlags_RoundCornersTop);
+        dl->AddRect(iv(a), iv(b), edge, r, 0, edgeWidth);
+        return;
+    }
+    dl->AddRectFilled(ImVec2(a.x, a.y + lift), ImVec2(b.x, top), colour(shadow), r, ImDrawFlags_RoundCornersTop);
+    dl->AddRectFilled(ImVec2(a.x, bottom), ImVec2(b.x, b.y + lift), colour(shadow), r, ImDrawFlags_RoundCornersBottom);
+    dl->AddRectFilled(iv(a), ImVec2(b.x, top), colour(over(light, c)), r, ImDrawFlags_RoundCornersTop);
+    // Square bands through the path, so their sides keep the soft edge AddRectFilled gives only
+    // rounded rects.
+    dl->PathRect(ImVec2(a.x, top), ImVec2(b.x, mid));
+    dl->PathFillConvex(colour(over(light, over(c, shadow))));
+    dl->PathRect(ImVec2(a.x, mid), ImVec2(b.x, bottom));
+    dl->PathFillConvex(colour(over(c, shadow)));
+    dl->AddRectFilled(ImVec2(a.x, bottom), iv(b), colour(c), r, ImDrawFlags_RoundCornersBottom);
+    dl->AddRect(iv(a), iv(b), edge, r, 0, edgeWidth);
+}
+
 // Objects the player presses: their plain images are drawn as buttons.
 bool isControl(const GameObject& o) {
     for (const auto& c : o.components())
@@ -172,8 +213,9 @@ void UiPainter::draw(glm::vec2 window) {
         if (const Image* img = o.GetComponent<Image>(); img && img->enabled()) {
             drewImage = true;
             const glm::vec4 c = img->color * tint;
-            GLuint tex = 0;
-            if (!img->picture.empty() && Image::isSafePictureName(img->picture)) tex = pictures_.get(img->picture).texture;
+            const PictureCache::Picture* pic = nullptr;
+            if (!img->picture.empty() && Image::isSafePictureName(img->picture)) pic = &pictures_.get(img->picture);
+            const GLuint tex = pic ? pic->texture : 0;
             const ImTextureID id = tex ? reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)) : white;
             auto uvAt = [&](glm::vec2 t) { return tex ? t : glm::vec2(whiteUv.x, whiteUv.y); };
             const float f = img->drawnFill();
@@ -182,27 +224,26 @@ void UiPainter::draw(glm::vec2 window) {
                 if (!tex && isControl(o)) {
                     // A plain-coloured control reads as a button: rounded, lifted by a soft
                     // shadow, edged and lit from above.
-                    const float r = std::min(14.f * k, 0.25f * std::min(b.x - a.x, b.y - a.y));
-                    const ImVec2 lift(0.f, 3.f * k);
-                    dl->AddRectFilled(ImVec2(a.x + lift.x, a.y + lift.y), ImVec2(b.x + lift.x, b.y + lift.y),
-                                      colour({0.f, 0.f, 0.f, 0.28f * c.a}), r);
-                    dl->AddRectFilled(iv(a), iv(b), colour(c), r);
-                    dl->AddRectFilled(iv(a), ImVec2(b.x, a.y + (b.y - a.y) * 0.5f),
-                                      colour({1.f, 1.f, 1.f, 0.10f * c.a}), r, ImDrawFlags_RoundCornersTop);
-                    dl->AddRect(iv(a), iv(b), colour({1.f, 1.f, 1.f, 0.35f * c.a}), r, 0, std::max(1.f, 1.5f * k));
+                    drawControl(dl, a, b, c, k);
                     break;
                 }
                 {
-                    std::vector<glm::vec2> quad{a, {b.x, a.y}, b, {a.x, b.y}};
+                    // A picture is drawn only where it is not clear.
+                    const std::vector<glm::vec2> uvs =
+                        tex ? inkPolygon(pic->ink, b - a) : std::vector<glm::vec2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                    std::vector<glm::vec2> pts;
+                    for (const glm::vec2& t : uvs) pts.push_back(a + (b - a) * t);
                     if (img->rotation != 0.f) {
                         const glm::vec2 ctr = (a + b) * 0.5f;
                         const float rad = glm::radians(img->rotation), cs = std::cos(rad), sn = std::sin(rad);
-                        for (glm::vec2& q : quad) {
+                        for (glm::vec2& q : pts) {
                             const glm::vec2 d = q - ctr;  // y runs down: this turns clockwise on screen
                             q = ctr + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
                         }
                     }
-                    fan(dl, id, quad, {uvAt({0, 0}), uvAt({1, 0}), uvAt({1, 1}), uvAt({0, 1})}, colour(c));
+                    std::vector<glm::vec2> texUvs;
+                    for (const glm::vec2& t : uvs) texUvs.push_back(uvAt(t));
+                    fan(dl, id, pts, texUvs, colour(c));
                 }
                 break;
             case FillMethod::Horizontal: {
