@@ -644,7 +644,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     std::optional<FaceCulling> culling(std::in_place);
     const bool viewMirrors = mirrors(cv.view, cv.projection);
     auto draw = [&](const Item& it) {
-        if (culling) culling->set(it.closed && it.color.a >= 1.f, it.mirrored != viewMirrors);
+        if (culling) culling->set(it.closed, it.mirrored != viewMirrors);
         const GLuint tex = it.texture;
         const LitProgram& l = lit_[(tex ? kTextured : 0) | (shadows && it.inShadowBox ? kShadowed : 0)];
         if (&l != bound) {
