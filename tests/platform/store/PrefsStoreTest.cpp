@@ -323,6 +323,14 @@ TEST_F(PrefsStoreTest, WalStaysBoundedAndClosingFoldsItIntoTheFile) {
     }
     EXPECT_LT(largest, kBound);
     EXPECT_FALSE(fs::exists(file_ + "-wal"));
+    // Racing the background checkpoint this hard, a commit may find the file busy now and then:
+    // that frame's changes wait for the next, which is what the store promises. Anything else
+    // logged is still a fault.
+    for (const std::string& line : takeLog()) {
+        const bool retried = line.find("(database is locked); keeping them to retry next frame") != std::string::npos ||
+                             line.find(" works again after ") != std::string::npos;
+        if (!retried) ADD_FAILURE() << "unexpected log line: " << line;
+    }
     auto again = open();
     EXPECT_EQ(again->GetInt("k199"), 7999);
     EXPECT_EQ(again->GetString("text1"), std::string(3000, static_cast<char>('a' + 7999 % 26)));
