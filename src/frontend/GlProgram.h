@@ -20,4 +20,8 @@ void set(GLuint p, const char* n, const glm::vec2& v);
 void set(GLuint p, const char* n, float v);
 void set(GLuint p, const char* n, int v);
 
+// Gives `fbo` an RGBA8 colour and a 24-bit depth buffer of `size`, in the two renderbuffers
+// `rbo`; true when the driver can draw into it. Leaves `fbo` bound.
+bool attachColourDepth(GLuint fbo, const GLuint rbo[2], glm::ivec2 size);
+
 } // namespace cl::gl

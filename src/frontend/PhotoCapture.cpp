@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "frontend/CameraView.h"
+#include "frontend/GlProgram.h"
 #include "frontend/Renderer.h"
 #include "frontend/ScreenshotWriter.h"
 #include "platform/core/Engine.h"
@@ -78,15 +79,7 @@ void PhotoCapture::draw(const Asked& a, glm::ivec2 window, ImDrawData* hud) {
     GLuint fbo = 0, rbo[2] = {0, 0};
     glGenFramebuffers(1, &fbo);
     glGenRenderbuffers(2, rbo);
-    glBindRenderbuffer(GL_RENDERBUFFER, rbo[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, rbo[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rbo[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rbo[1]);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = gl::attachColourDepth(fbo, rbo, size);
     if (complete) {
         renderer_.renderView(cameraView(engine_, float(size.x) / float(size.y)), size, fbo, true);
         if (hud && hud->DisplaySize.x > 0.f && hud->DisplaySize.y > 0.f) {

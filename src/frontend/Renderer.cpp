@@ -530,15 +530,7 @@ void Renderer::render(glm::ivec2 pixels, float scale) {
             glGenFramebuffers(1, &sceneFbo_);
             glGenRenderbuffers(2, sceneRbo_);
         }
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneRbo_[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, inner.x, inner.y);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneRbo_[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, inner.x, inner.y);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneRbo_[0]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneRbo_[1]);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        const bool complete = gl::attachColourDepth(sceneFbo_, sceneRbo_, inner);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
             renderView(cv, pixels, 0, true);  // the driver refuses the small picture: draw it whole
