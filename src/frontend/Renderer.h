@@ -108,10 +108,10 @@ private:
     Engine& engine_;
     PictureCache& pictures_;
     LitProgram lit_[4];  // by kTextured | kShadowed
-    GLuint shadowProgram_ = 0, skyProgram_ = 0;
+    GLuint shadowProgram_ = 0, skyProgram_ = 0, presentProgram_ = 0;
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    GLuint sceneFbo_ = 0, sceneRbo_[2] = {0, 0};  // the view drawn small: colour and depth
+    GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;  // the view drawn small: colour and depth
     glm::ivec2 sceneSize_{0};
     GpuMesh box_, plane_;
     MeshData boxData_, planeData_, cylinderData_;  // what batches are made of
