@@ -177,6 +177,7 @@ bool FrontendApp::Impl::open(std::string& error) {
     wo.size = o.size;
     wo.offscreen = o.offscreen;
     wo.vsync = o.vsync && o.screenshot.empty();
+    if (!wo.vsync || wo.offscreen) resolution = ResolutionScale(1000.f / 60.f, ResolutionScale::kUnpacedHeadroom);
     wo.iconPath = e.contentPath("pictures/icon.png");
     if (!window.open(wo, error)) return false;
     pictures = std::make_unique<PictureCache>(e);

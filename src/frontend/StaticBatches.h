@@ -49,7 +49,9 @@ public:
     };
 
     static constexpr int kStillFrames = 30;  // frames unchanged before a shape joins a batch
-    static constexpr float kCell = 64.f;     // metres of ground per batch
+    // Metres of ground per batch: the software rasteriser pays ~9 µs a draw, so fewer, larger
+    // batches (with a few more triangles outside the view) make the cheaper frame.
+    static constexpr float kCell = 128.f;
 
     // The frame's shapes, in a stable order; afterwards merged(i) says whether shape i is drawn
     // by a batch (and must not be drawn on its own).

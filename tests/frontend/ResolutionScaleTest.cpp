@@ -56,6 +56,20 @@ TEST(ResolutionScale, ASlowMachineSettlesOnTheLargestScaleThatHoldsTheBudget) {
     }
 }
 
+TEST(ResolutionScale, UnpacedItSettlesWithHeadroomBelowTheBudget) {
+    const float budget = 1000.f / 60.f;
+    ResolutionScale paced(budget), unpaced(budget, ResolutionScale::kUnpacedHeadroom);
+    const Machine m{4.f, 26.f};
+    run(paced, m, 900);
+    run(unpaced, m, 900);
+    EXPECT_LT(unpaced.scale(), paced.scale());
+    EXPECT_LE(m.frame(unpaced.scale()), budget * (1.f - ResolutionScale::kUnpacedHeadroom) * 1.03f);
+    // A frame that only just holds the budget leaves no room for the next one's jitter.
+    ResolutionScale atBudget(budget, ResolutionScale::kUnpacedHeadroom);
+    for (int i = 0; i < 600; ++i) atBudget.update(budget);
+    EXPECT_LT(atBudget.scale(), 1.f);
+}
+
 TEST(ResolutionScale, TheScaleComesBackWhenTheLoadGoesAndStallsAreIgnored) {
     ResolutionScale rs;
     run(rs, {4.f, 26.f}, 300);
