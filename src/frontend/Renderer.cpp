@@ -388,7 +388,7 @@ const Renderer::GpuMesh& Renderer::meshFor(const MeshRenderer& r, glm::mat4& mod
     return box_;
 }
 
-void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj, float pixelsPerMetre) {
+void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj, float pixelsPerMetre, float minPixels) {
     items_.clear();
     shapes_.clear();
     opaque_.clear();
@@ -434,7 +434,8 @@ void Renderer::gather(const CameraView& cv, const glm::mat4& viewProj, float pix
     const std::array<glm::vec4, 6> planes = frustumPlanes(viewProj);
     for (Item& it : items_) {
         if (it.merged) continue;
-        it.inView = sphereVisible(planes, it.centre, it.radius);
+        it.inView = sphereVisible(planes, it.centre, it.radius) &&
+                    2.f * it.radius * pixelsPerMetre >= minPixels * std::max(it.distance - it.radius, 0.1f);
         if (it.inView) (it.color.a < 1.f ? clear_ : opaque_).push_back(&it);
     }
     // Opaque near to far: the software rasteriser tests depth before shading, so what is hidden
@@ -594,7 +595,7 @@ void Renderer::render(glm::ivec2 pixels, float scale) {
     ++stats_.drawCalls;
 }
 
-void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, bool allowShadows) {
+void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, bool whole) {
     stats_ = {};
     pixels = glm::max(pixels, glm::ivec2(1));
     // A camera following a moving body goes with the body as it is drawn, between two steps.
@@ -618,11 +619,15 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     const glm::vec3 toSun = -sunDir;
     const glm::vec3 sunColor = glm::vec3(sun.color) * sun.intensity;
 
-    gather(cv, viewProj, cv.projection[1][1] * 0.5f * float(pixels.y));
+    // A shape under a pixel across shows nothing in a small picture, and its draw costs the
+    // software rasteriser as much as a big one's. Flat (orthographic) views keep everything.
+    const bool perspective = cv.projection[3][3] == 0.f;
+    // (A picture for the HUD is drawn upside down: its projection's y scale is negative.)
+    gather(cv, viewProj, std::abs(cv.projection[1][1]) * 0.5f * float(pixels.y), whole || !perspective ? 0.f : 1.f);
 
     // Shadows cover a square around the part of the world in front of the camera; its centre
     // snaps to whole shadow-map texels so edges do not crawl as the camera moves.
-    const bool shadows = allowShadows && sun.shadows && shadowFbo_ != 0;
+    const bool shadows = whole && sun.shadows && shadowFbo_ != 0;
     glm::mat4 lightViewProj(1.f);
     if (shadows) {
         const glm::vec3 focus = cv.eye + cv.forward * (kShadowRadius * 0.6f);

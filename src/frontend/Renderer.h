@@ -42,9 +42,10 @@ public:
     // One frame of the active camera into the window's framebuffer of `pixels` size; below a
     // `scale` of 1 the view is drawn at that share of the pixels each way and scaled up.
     void render(glm::ivec2 pixels, float scale = 1.f);
-    // One view into `framebuffer` (0: the window's) of `pixels` size; render targets draw
-    // without shadows to keep their cost small.
-    void renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, bool allowShadows);
+    // One view into `framebuffer` (0: the window's) of `pixels` size. Not `whole`, as render
+    // targets draw, it goes without shadows and without the shapes under a pixel across, to keep
+    // its cost small.
+    void renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, bool whole);
 
     struct Stats {
         int candidates = 0;     // enabled, visible shapes in the open scenes
@@ -102,7 +103,8 @@ private:
     const GpuMesh& meshFor(const MeshRenderer& r, glm::mat4& model, int detail);
     // The frame's shapes from the registry: culled to the view, opaque near to far, see-through
     // far to near. `pixelsPerMetre` is a metre's width on screen one metre from the eye.
-    void gather(const CameraView& cv, const glm::mat4& viewProj, float pixelsPerMetre);
+    // `minPixels`: shapes drawn on their own that are narrower on screen are left out.
+    void gather(const CameraView& cv, const glm::mat4& viewProj, float pixelsPerMetre, float minPixels);
     void drawShadows(const glm::mat4& lightView, const glm::mat4& lightProj);
 
     Engine& engine_;

@@ -23,6 +23,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "props/screns.h"
 #include "frontend/StaticBatches.h"
 
@@ -328,6 +330,36 @@ TEST(WindowPicture, ASmallerThreeDViewFillsTheWholeWindow) {
         EXPECT_LT(meanDifference(whole, small, {at, at + half}), 10.f) << "quarter " << q;
     }
     EXPECT_GT(meanDifference(whole, small, {{0, 0}, whole.size}), 0.5f) << "the small view is drawn small";
+}
+
+// A camera's picture on the HUD shows what the camera sees (roads, grass, roofs), not just the
+// colour it was cleared to: the minimap's overhead view, and the reverse camera's where shown.
+TEST(WindowPicture, CameraPicturesOnTheHudShowTheTown) {
+    Window w("scenes/level_cameras.json");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    w.drawnFrames(12);  // every picture drawn at least once since the start
+    const FramePixels f = w.app().capture();
+    const UiViewport vp = UiViewport::fit(glm::vec2(kSize));
+    int checked = 0;
+    for (const Image* img : w.engine().FindObjectsOfType<Image>()) {
+        if (!Image::isRenderTargetName(img->picture)) continue;
+        const Rect r = RectTransform::rectOf(img->gameObject());
+        const UiRect onWindow = vp.toWindow(UiRect{{r.x, r.y}, {r.width, r.height}});
+        const glm::vec2 scale = glm::vec2(f.size) / glm::vec2(kSize);
+        const PixelBox box = clip(f, (onWindow.min + onWindow.size * 0.2f) * scale, (onWindow.max() - onWindow.size * 0.2f) * scale);
+        ASSERT_LT(box.min.x, box.max.x) << img->picture << " is off the screen";
+        const glm::vec3 mean = meanColour(f, box);
+        int n = 0, apart = 0;
+        for (int y = box.min.y; y < box.max.y; ++y)
+            for (int x = box.min.x; x < box.max.x; ++x, ++n) {
+                const unsigned char* p = f.at(x, y);
+                apart += glm::distance(glm::vec3(p[0], p[1], p[2]), mean) > 40.f;
+            }
+        EXPECT_GT(float(apart) / float(n), 0.1f) << img->picture << " shows hardly more than one colour";
+        ++checked;
+    }
+    EXPECT_GE(checked, 1) << "the cameras level shows its minimap";
 }
 
 // Where a point of the world lands in the picture (pixels, top left origin).
