@@ -23,5 +23,8 @@ void set(GLuint p, const char* n, int v);
 // Gives `fbo` an RGBA8 colour and a 24-bit depth buffer of `size`, in the two renderbuffers
 // `rbo`; true when the driver can draw into it. Leaves `fbo` bound.
 bool attachColourDepth(GLuint fbo, const GLuint rbo[2], glm::ivec2 size);
+// The same with the colour in `texture` (linear, clamped at its edges), for a picture that is
+// drawn again as a texture, and the depth in the renderbuffer `depth`.
+bool attachTextureDepth(GLuint fbo, GLuint texture, GLuint depth, glm::ivec2 size);
 
 } // namespace cl::gl

@@ -554,20 +554,7 @@ void Renderer::render(glm::ivec2 pixels, float scale) {
             glGenTextures(1, &sceneTex_);
             glGenRenderbuffers(1, &sceneDepth_);
         }
-        glBindTexture(GL_TEXTURE_2D, sceneTex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, inner.x, inner.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, inner.x, inner.y);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        const bool complete = gl::attachTextureDepth(sceneFbo_, sceneTex_, sceneDepth_, inner);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
             renderView(cv, pixels, 0, true);  // the driver refuses the small picture: draw it whole
