@@ -523,13 +523,15 @@ void Renderer::drawShadows(const glm::mat4& lightView, const glm::mat4& lightPro
     // without them.
     FaceCulling culling;
     const bool lightMirrors = mirrors(lightView, lightProj);
+    glm::mat4 lastMvp(0.f);  // no shape's
     for (Item& it : items_) {
         if (it.merged) continue;
         it.inShadowBox = sphereVisible(planes, it.centre, it.radius);
         if (!it.castShadows || it.color.a < 0.5f || !it.inShadowBox) continue;
         culling.set(it.closed, it.mirrored != lightMirrors);
         const glm::mat4 mvp = lightViewProj * it.model;
-        glUniformMatrix4fv(uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        if (mvp != lastMvp) glUniformMatrix4fv(uMvp, 1, GL_FALSE, glm::value_ptr(mvp));  // batches share theirs
+        lastMvp = mvp;
         glBindVertexArray(it.shadowMesh->vao);
         glDrawElements(GL_TRIANGLES, it.shadowMesh->count, GL_UNSIGNED_INT, nullptr);
         backlog_.drew();
@@ -650,7 +652,8 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     // From the light's clip space to the map's 0..1 texel coordinates and depth.
     const glm::mat4 toMap = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
     const glm::vec2 fog = env.fogEnd > env.fogStart ? glm::vec2(env.fogStart, 1.f / (env.fogEnd - env.fogStart)) : glm::vec2(0.f);
-    for (const LitProgram& l : lit_) {
+    for (LitProgram& l : lit_) {
+        l.known = false;
         glUseProgram(l.program);
         set(l.program, "uViewProj", viewProj);
         set(l.program, "uLightViewProj", toMap * lightViewProj);
@@ -671,24 +674,34 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     glVertexAttrib4f(3, 1.f, 1.f, 1.f, 1.f);  // the colour of shapes drawn on their own is uColor
 
     GLuint boundTex = ~0u, boundVao = 0;
-    const LitProgram* bound = nullptr;
+    LitProgram* bound = nullptr;
     // See-through shapes show their far faces through the near ones.
     std::optional<FaceCulling> culling(std::in_place);
     const bool viewMirrors = mirrors(cv.view, cv.projection);
     auto draw = [&](const Item& it) {
         if (culling) culling->set(it.closed, it.mirrored != viewMirrors);
         const GLuint tex = it.texture;
-        const LitProgram& l = lit_[(tex ? kTextured : 0) | (shadows && it.inShadowBox ? kShadowed : 0)];
+        LitProgram& l = lit_[(tex ? kTextured : 0) | (shadows && it.inShadowBox ? kShadowed : 0)];
         if (&l != bound) {
             glUseProgram(l.program);
             bound = &l;
         }
-        glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it.model));
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-        glUniformMatrix3fv(l.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform4fv(l.color, 1, glm::value_ptr(it.color));
-        if (tex) {
+        if (!l.known || it.model != l.lastModel) {
+            glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it.model));
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
+            glUniformMatrix3fv(l.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+            l.lastModel = it.model;
+        }
+        if (!l.known || it.color != l.lastColor) {
+            glUniform4fv(l.color, 1, glm::value_ptr(it.color));
+            l.lastColor = it.color;
+        }
+        if (tex && (!l.known || it.uv != l.lastUv)) {
             glUniform4fv(l.uv, 1, glm::value_ptr(it.uv));
+            l.lastUv = it.uv;
+        }
+        l.known = true;
+        if (tex) {
             if (tex != boundTex) {
                 glBindTexture(GL_TEXTURE_2D, tex);
                 boundTex = tex;

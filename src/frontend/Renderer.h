@@ -88,6 +88,11 @@ private:
     struct LitProgram {
         GLuint program = 0;
         GLint model = -1, normalMat = -1, color = -1, uv = -1;
+        // What the per-shape uniforms hold: the software rasteriser takes every change as new
+        // state for the draw, and consecutive batches all draw with the same ones.
+        bool known = false;
+        glm::mat4 lastModel{1.f};
+        glm::vec4 lastColor{1.f}, lastUv{1.f};
     };
     static constexpr int kTextured = 1, kShadowed = 2;
     GpuMesh upload(const MeshData& m);
