@@ -24,7 +24,9 @@ void set(GLuint p, const char* n, int v);
 // `rbo`; true when the driver can draw into it. Leaves `fbo` bound.
 bool attachColourDepth(GLuint fbo, const GLuint rbo[2], glm::ivec2 size);
 // The same with the colour in `texture` (linear, clamped at its edges), for a picture that is
-// drawn again as a texture, and the depth in the renderbuffer `depth`.
-bool attachTextureDepth(GLuint fbo, GLuint texture, GLuint depth, glm::ivec2 size);
+// drawn again as a texture, and the depth in the renderbuffer `depth`. `bgra` stores the colour
+// in BGRA order, the only one the software rasteriser copies by its fast path; the HUD's
+// pictures keep RGBA, which its fast path for the HUD draws wrong.
+bool attachTextureDepth(GLuint fbo, GLuint texture, GLuint depth, glm::ivec2 size, bool bgra = false);
 
 } // namespace cl::gl

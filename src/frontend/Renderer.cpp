@@ -186,11 +186,11 @@ void main() {
 }
 )";
 
-// The 3D view drawn small, stretched over the window by one triangle.
+// The 3D view's picture over the whole window: a rectangle of two triangles, as a strip.
 const char* kPresentVs = R"(#version 330 core
 out vec2 vUv;
 void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
     vUv = p * 0.5 + 0.5;
     gl_Position = vec4(p, 0.0, 1.0);
 }
@@ -546,28 +546,33 @@ void Renderer::render(glm::ivec2 pixels, float scale) {
     pixels = glm::max(pixels, glm::ivec2(1));
     const CameraView cv = cameraView(engine_, float(pixels.x) / float(pixels.y));
     const glm::ivec2 inner = glm::clamp(glm::ivec2(glm::round(glm::vec2(pixels) * scale)), glm::ivec2(1), pixels);
-    if (inner == pixels) {
-        renderView(cv, pixels, 0, true);
-        return;
-    }
     if (inner != sceneSize_) {
+        if (inner == sceneRefused_) return;  // said once
         if (!sceneFbo_) {
             glGenFramebuffers(1, &sceneFbo_);
             glGenTextures(1, &sceneTex_);
             glGenRenderbuffers(1, &sceneDepth_);
         }
-        const bool complete = gl::attachTextureDepth(sceneFbo_, sceneTex_, sceneDepth_, inner);
+        sceneSize_ = gl::attachTextureDepth(sceneFbo_, sceneTex_, sceneDepth_, inner, true) ? inner : glm::ivec2(0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!complete) {
-            renderView(cv, pixels, 0, true);  // the driver refuses the small picture: draw it whole
+        if (sceneSize_ != inner) {
+            sceneRefused_ = inner;
+            engine_.log().line("renderer: the driver cannot draw the 3D view into a picture of " + std::to_string(inner.x) +
+                               "x" + std::to_string(inner.y) + "; the window stays empty");
             return;
         }
-        sceneSize_ = inner;
+        // Whole size is copied pixel for pixel (the fast copy takes nearest texels only); smaller
+        // is stretched, smoothly.
+        const GLint filter = inner == pixels ? GL_NEAREST : GL_LINEAR;
+        glBindTexture(GL_TEXTURE_2D, sceneTex_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
     renderView(cv, inner, sceneFbo_, true);
-    // Scaled up by a textured triangle, not glBlitFramebuffer: the software rasteriser has a
-    // fast path for a plain copying shader that its blit does not take (~0.4 ms against ~3 ms
-    // at 1280x720).
+    // Onto the window by a textured rectangle, not glBlitFramebuffer: with a plain copying
+    // shader, a BGRA picture and a window without depth, the software rasteriser copies
+    // rectangles by a fast path its blit does not take.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, pixels.x, pixels.y);
     glDisable(GL_DEPTH_TEST);
@@ -576,7 +581,7 @@ void Renderer::render(glm::ivec2 pixels, float scale) {
     glBindVertexArray(emptyVao_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTex_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -39,8 +39,9 @@ public:
     bool init(std::string& error);
     // Draw what physics moves between its last two steps; null draws poses as they are.
     void setSmoother(const MotionSmoother* s) { smoother_ = s; }
-    // One frame of the active camera into the window's framebuffer of `pixels` size; below a
-    // `scale` of 1 the view is drawn at that share of the pixels each way and scaled up.
+    // One frame of the active camera onto the window's framebuffer of `pixels` size (which needs
+    // no depth buffer): the view is drawn into a picture at `scale` of the pixels each way and
+    // copied or scaled up onto the window.
     void render(glm::ivec2 pixels, float scale = 1.f);
     // One view into `framebuffer` (0: the window's) of `pixels` size. Not `whole`, as render
     // targets draw, it goes without shadows and without the shapes under a pixel across, to keep
@@ -118,8 +119,8 @@ private:
     GLuint shadowProgram_ = 0, skyProgram_ = 0, presentProgram_ = 0;
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;  // the view drawn small: colour and depth
-    glm::ivec2 sceneSize_{0};
+    GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;  // the view's picture: colour and depth
+    glm::ivec2 sceneSize_{0}, sceneRefused_{0};  // the picture's size; the last the driver refused
     GpuMesh box_, plane_;
     MeshData boxData_, planeData_, cylinderData_;  // what batches are made of
     GpuMesh cylinders_[kDetailLevels], spheres_[kDetailLevels];
