@@ -561,13 +561,17 @@ void Renderer::render(glm::ivec2 pixels, float scale) {
                                "x" + std::to_string(inner.y) + "; the window stays empty");
             return;
         }
-        // Whole size is copied pixel for pixel (the fast copy takes nearest texels only); smaller
-        // is stretched, smoothly.
-        const GLint filter = inner == pixels ? GL_NEAREST : GL_LINEAR;
+        sceneNearest_ = false;  // made anew, linear
+    }
+    // Whole size is copied pixel for pixel (the fast copy takes nearest texels only); smaller is
+    // stretched, smoothly.
+    if (const bool nearest = inner == pixels; nearest != sceneNearest_) {
+        const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
         glBindTexture(GL_TEXTURE_2D, sceneTex_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glBindTexture(GL_TEXTURE_2D, 0);
+        sceneNearest_ = nearest;
     }
     renderView(cv, inner, sceneFbo_, true);
     // Onto the window by a textured rectangle, not glBlitFramebuffer: with a plain copying

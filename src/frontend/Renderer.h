@@ -121,6 +121,7 @@ private:
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;  // the view's picture: colour and depth
     glm::ivec2 sceneSize_{0}, sceneRefused_{0};  // the picture's size; the last the driver refused
+    bool sceneNearest_ = false;                  // its filter (a new picture's is linear)
     GpuMesh box_, plane_;
     MeshData boxData_, planeData_, cylinderData_;  // what batches are made of
     GpuMesh cylinders_[kDetailLevels], spheres_[kDetailLevels];
