@@ -43,9 +43,9 @@ public:
     // no depth buffer): the view is drawn into a picture at `scale` of the pixels each way and
     // copied or scaled up onto the window.
     void render(glm::ivec2 pixels, float scale = 1.f);
-    // One view into `framebuffer` (0: the window's) of `pixels` size. Not `whole`, as render
-    // targets draw, it goes without shadows and without the shapes under a pixel across, to keep
-    // its cost small.
+    // One view into `framebuffer` (one with a depth buffer: not the window's) of `pixels` size.
+    // Not `whole`, as render targets draw, it goes without shadows and without the shapes under
+    // a pixel across, to keep its cost small.
     void renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, bool whole);
 
     struct Stats {
