@@ -23,8 +23,9 @@ namespace cl {
 
 namespace {
 
-// The lit shader is built in variants (TEXTURED, SHADOWED): the software rasteriser runs both
-// sides of a branch for every pixel, so work a shape does not need is left out at compile time.
+// The lit shader is built in variants (TEXTURED, SHADOWED, FOGGED): the software rasteriser runs
+// both sides of a branch for every pixel, so work a shape does not need is left out at compile
+// time.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -128,9 +129,12 @@ void main() {
     sun *= sunVisible(ndl);
 #endif
     vec3 lit = base.rgb * (ambient + uSunColor * sun);
+#if FOGGED
     float d = length(vWorld - uEye);
     float fog = clamp((d - uFog.x) * uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+    lit = mix(lit, uFogColor, fog);
+#endif
+    fragColor = vec4(lit, base.a);
 }
 )";
 
@@ -243,6 +247,18 @@ bool mirrors(const glm::mat4& view, const glm::mat4& projection) {
     return glm::determinant(glm::mat3(view)) * projection[0][0] * projection[1][1] < 0.f;
 }
 
+// Whether a shape's place in the light's box is as it was: resting bodies tremble by
+// micrometres on their contacts, under a thousandth of a shadow-map texel and a twentieth of its
+// depth step, which the map cannot show. Compared with the pose last drawn, so a slow creep still
+// draws anew.
+bool still(const glm::mat4& a, const glm::mat4& b) {
+    constexpr float kTremble = 1e-6f;  // in the light's clip space, per element
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (std::abs(a[c][r] - b[c][r]) > kTremble) return false;
+    return true;
+}
+
 bool sphereVisible(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r) {
     for (const glm::vec4& p : planes)
         if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
@@ -299,9 +315,10 @@ Renderer::GpuMesh Renderer::upload(const MeshData& m) {
 }
 
 bool Renderer::init(std::string& error) {
-    for (int v = 0; v < 4; ++v) {
+    for (int v = 0; v < 8; ++v) {
         const std::string head = std::string("#version 330 core\n#define TEXTURED ") + ((v & kTextured) ? "1" : "0") +
-                                 "\n#define SHADOWED " + ((v & kShadowed) ? "1" : "0") + "\n";
+                                 "\n#define SHADOWED " + ((v & kShadowed) ? "1" : "0") + "\n#define FOGGED " +
+                                 ((v & kFogged) ? "1" : "0") + "\n";
         LitProgram& l = lit_[v];
         l.program = gl::linkProgram((head + kLitVs).c_str(), (head + kLitFs).c_str(), "shader", error);
         if (!l.program) return false;
@@ -509,6 +526,26 @@ void Renderer::syncBatches(glm::vec3 eye) {
 
 void Renderer::drawShadows(const glm::mat4& lightView, const glm::mat4& lightProj) {
     const glm::mat4 lightViewProj = lightProj * lightView;
+    // Casters anywhere in the light's box, seen or not: a wall behind the camera still shades
+    // the road in front of it.
+    const std::array<glm::vec4, 6> planes = frustumPlanes(lightViewProj);
+    shadowCasters_.clear();
+    std::vector<const Item*> casters;
+    for (Item& it : items_) {
+        if (it.merged) continue;
+        it.inShadowBox = sphereVisible(planes, it.centre, it.radius);
+        if (!it.castShadows || it.color.a < 0.5f || !it.inShadowBox) continue;
+        shadowCasters_.push_back({it.shadowMesh, lightViewProj * it.model});
+        casters.push_back(&it);
+    }
+    stats_.shadowCasters = int(casters.size());
+    // Standing still, the map comes out the same: drawing it again would cost the rasteriser a
+    // million depth tests for nothing. Batches count by their version: one re-made is new.
+    if (batches_.version() == drawnBatchVersion_ && still(lightViewProj, drawnLightViewProj_) &&
+        shadowCasters_.size() == drawnCasters_.size() &&
+        std::equal(shadowCasters_.begin(), shadowCasters_.end(), drawnCasters_.begin(),
+                   [](const ShadowCaster& a, const ShadowCaster& b) { return a.mesh == b.mesh && still(a.mvp, b.mvp); }))
+        return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -516,30 +553,27 @@ void Renderer::drawShadows(const glm::mat4& lightView, const glm::mat4& lightPro
     const GLint uMvp = loc(shadowProgram_, "uMvp");
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
-    // Casters anywhere in the light's box, seen or not: a wall behind the camera still shades
-    // the road in front of it.
-    const std::array<glm::vec4, 6> planes = frustumPlanes(lightViewProj);
     // A closed shape's faces turned from the light lie behind its lit ones: the map is the same
     // without them.
     FaceCulling culling;
     const bool lightMirrors = mirrors(lightView, lightProj);
     glm::mat4 lastMvp(0.f);  // no shape's
-    for (Item& it : items_) {
-        if (it.merged) continue;
-        it.inShadowBox = sphereVisible(planes, it.centre, it.radius);
-        if (!it.castShadows || it.color.a < 0.5f || !it.inShadowBox) continue;
+    for (std::size_t i = 0; i < casters.size(); ++i) {
+        const Item& it = *casters[i];
         culling.set(it.closed, it.mirrored != lightMirrors);
-        const glm::mat4 mvp = lightViewProj * it.model;
+        const glm::mat4& mvp = shadowCasters_[i].mvp;
         if (mvp != lastMvp) glUniformMatrix4fv(uMvp, 1, GL_FALSE, glm::value_ptr(mvp));  // batches share theirs
         lastMvp = mvp;
         glBindVertexArray(it.shadowMesh->vao);
         glDrawElements(GL_TRIANGLES, it.shadowMesh->count, GL_UNSIGNED_INT, nullptr);
         backlog_.drew();
-        ++stats_.shadowCasters;
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawnLightViewProj_ = lightViewProj;
+    drawnBatchVersion_ = batches_.version();
+    std::swap(drawnCasters_, shadowCasters_);
 }
 
 void Renderer::render(glm::ivec2 pixels, float scale) {
@@ -690,7 +724,10 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     auto draw = [&](const Item& it) {
         if (culling) culling->set(it.closed, it.mirrored != viewMirrors);
         const GLuint tex = it.texture;
-        LitProgram& l = lit_[(tex ? kTextured : 0) | (shadows && it.inShadowBox ? kShadowed : 0)];
+        // Fog starts at fogStart: a shape wholly nearer has none, and skips its distance per pixel.
+        const bool fogged = fog.y > 0.f && glm::distance(it.centre, cv.eye) + it.radius > fog.x;
+        LitProgram& l =
+            lit_[(tex ? kTextured : 0) | (shadows && it.inShadowBox ? kShadowed : 0) | (fogged ? kFogged : 0)];
         if (&l != bound) {
             glUseProgram(l.program);
             bound = &l;

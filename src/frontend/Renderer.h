@@ -95,7 +95,7 @@ private:
         glm::mat4 lastModel{1.f};
         glm::vec4 lastColor{1.f}, lastUv{1.f};
     };
-    static constexpr int kTextured = 1, kShadowed = 2;
+    static constexpr int kTextured = 1, kShadowed = 2, kFogged = 4;
     GpuMesh upload(const MeshData& m);
     static void drop(GpuMesh& m);
     // Uploads the batches that changed since the last frame and adds the batches to the items.
@@ -115,10 +115,19 @@ private:
 
     Engine& engine_;
     PictureCache& pictures_;
-    LitProgram lit_[4];  // by kTextured | kShadowed
+    LitProgram lit_[8];  // by kTextured | kShadowed | kFogged
     GLuint shadowProgram_ = 0, skyProgram_ = 0, presentProgram_ = 0;
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    // What the shadow map holds: the light's box and each caster drawn (mesh and light-space
+    // matrix). A frame that would draw the same keeps the map as it is.
+    struct ShadowCaster {
+        const GpuMesh* mesh;
+        glm::mat4 mvp;
+    };
+    std::vector<ShadowCaster> shadowCasters_, drawnCasters_;
+    glm::mat4 drawnLightViewProj_{0.f};
+    std::uint64_t drawnBatchVersion_ = ~std::uint64_t(0);
     GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;  // the view's picture: colour and depth
     glm::ivec2 sceneSize_{0}, sceneRefused_{0};  // the picture's size; the last the driver refused
     bool sceneNearest_ = false;                  // its filter (a new picture's is linear)

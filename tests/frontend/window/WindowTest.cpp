@@ -553,5 +553,38 @@ TEST(WindowPicture, MergingStillShapesKeepsThePictureAndShowsChangesAtOnce) {
     EXPECT_GT(float(reddish) / float(n), 0.9f) << "shapes merged before the change were drawn as they were";
 }
 
+// The shadow map is kept while nothing in it moves; a caster that moves must take its shadow
+// along at once. The picture after the move is compared with one whose map was drawn afresh.
+TEST(WindowPicture, AMovedShapeTakesItsShadowAlong) {
+    Window w("2");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
+    auto drawOnly = [&](int n) {  // the game stands still: only the drawing goes on
+        for (int i = 0; i < n; ++i) w.app().scriptedFrame([] {});
+    };
+    const CameraView cv = cameraView(w.engine(), float(kSize.x) / float(kSize.y));
+    const glm::vec3 ahead = cv.eye + glm::normalize(glm::vec3(cv.forward.x, 0.f, cv.forward.z)) * 14.f;
+    const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0.f, 1.f, 0.f), cv.forward));
+    GameObject& tower = w.engine().createObject("Tower");
+    tower.transform().setPosition({ahead.x, 3.f, ahead.z});
+    auto& r = tower.AddComponent<MeshRenderer>();
+    r.size = {1.5f, 6.f, 1.5f};
+    r.color = {0.9f, 0.9f, 0.9f, 1.f};
+    drawOnly(3);
+    const FramePixels before = w.app().capture();
+    tower.transform().setPosition(tower.transform().position() + side * 4.f);
+    drawOnly(1);
+    const FramePixels moved = w.app().capture();
+    // Gone for a frame and back: the map is drawn anew with the tower where it now stands.
+    tower.SetActive(false);
+    drawOnly(1);
+    tower.SetActive(true);
+    drawOnly(1);
+    const FramePixels fresh = w.app().capture();
+    EXPECT_GT(meanDifference(before, moved, {{0, 0}, kSize}), 0.5f) << "the tower did not move in the picture";
+    EXPECT_EQ(meanDifference(moved, fresh, {{0, 0}, kSize}), 0.f) << "the moved tower's shadow stayed behind";
+}
+
 } // namespace
 } // namespace cl
