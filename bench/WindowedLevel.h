@@ -46,10 +46,13 @@ public:
         return false;
     }
 
-    // One whole frame of the window (events, game step, 3D view, HUD), finished, so that a
-    // timing holds the rasteriser's work too.
-    void frame() {
-        app_->scriptedFrame([this] { session_->frame(); });
+    // One whole frame of the window (events, game step, 3D view, HUD) as the game draws it: each
+    // frame waits for the one before to be drawn, so a run of frames times the rasteriser's work
+    // too, and its threads finish one frame while the next one's game step runs.
+    void frame() { app_->scriptedFrame([this] { session_->frame(); }); }
+    // A frame drawn to its end, for timings that pause between frames.
+    void finishedFrame() {
+        frame();
         glFinish();
     }
 

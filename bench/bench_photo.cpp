@@ -30,7 +30,7 @@ void BM_PhotoFrames(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    auto frame = [&] { level.frame(); };
+    auto frame = [&] { level.finishedFrame(); };
     for (int i = 0; i < 192; ++i) frame();
     cl::Engine& e = level.engine();
     cl::GameObject* gcObject = e.findPath("GameController");

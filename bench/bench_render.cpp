@@ -1,10 +1,12 @@
 // Frames per second at 1280x720 under SDL's offscreen driver with Mesa's software rasteriser,
-// vsync off, a glFinish per frame so the figure is the whole frame:
+// vsync off, each frame waiting for the one before to be drawn, as the game's own loop does, so
+// the figure is the whole frame:
 //  - BM_Level/N: the test level of build index N of the real game, after its intro with the
 //    engine started, through the window's own frame (events, game step, 3D view, HUD);
 //  - BM_ShippedLevel/N: the same for level N of the shipped plan (the town around it);
 //    BM_ShippedLevelWhole/N with the 3D view at the window's whole size (the others draw it as
-//    large as the played game does: ResolutionScale);
+//    large as the played game does: ResolutionScale), BM_ShippedLevelSmallest/N at the smallest
+//    the game goes down to (what a busy machine gets);
 //  - BM_RenderTestScene: the render test scene with extra lit boxes, the renderer alone.
 // Needs the frontend library (SDL2, OpenGL, Dear ImGui): built with COACHLINE_BENCH_FRONTEND
 // defined and cl_frontend linked; otherwise it reports that and skips. Run with
@@ -26,6 +28,7 @@
 #include "frontend/GlHeaders.h"
 #include "frontend/PictureCache.h"
 #include "frontend/Renderer.h"
+#include "frontend/ResolutionScale.h"
 #include "frontend/UiPainter.h"
 #include "level/GameControllerScript.h"
 #include "platform/core/Engine.h"
@@ -78,6 +81,10 @@ BENCHMARK(BM_ShippedLevel)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()
 // The same with the 3D view always drawn at the window's whole size.
 void BM_ShippedLevelWhole(benchmark::State& state) { runLevel(state, COACHLINE_SOURCE_DIR "/content/scenes/plan.json", 1.f); }
 BENCHMARK(BM_ShippedLevelWhole)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+void BM_ShippedLevelSmallest(benchmark::State& state) {
+    runLevel(state, COACHLINE_SOURCE_DIR "/content/scenes/plan.json", cl::ResolutionScale::kMin);
+}
+BENCHMARK(BM_ShippedLevelSmallest)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_RenderTestScene(benchmark::State& state) {
     const int extraBoxes = int(state.range(0));

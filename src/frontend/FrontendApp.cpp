@@ -391,6 +391,9 @@ void FrontendApp::Impl::draw() {
     photos->afterFrame(px, hud);
     ++framesDrawn;
     lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // Sent now, not at the next frame's wait: the rasteriser draws this frame's tail while the
+    // next game step runs (a window's swap would send it too; an offscreen one's does not).
+    glFlush();
     checkGl();
 }
 
