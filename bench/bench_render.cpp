@@ -6,7 +6,8 @@
 //  - BM_ShippedLevel/N: the same for level N of the shipped plan (the town around it);
 //    BM_ShippedLevelWhole/N with the 3D view at the window's whole size (the others draw it as
 //    large as the played game does: ResolutionScale), BM_ShippedLevelSmallest/N at the smallest
-//    the game goes down to (what a busy machine gets);
+//    the game goes down to (what a busy machine gets), BM_ShippedLevelDriving/N with the coach
+//    driving off;
 //  - BM_RenderTestScene: the render test scene with extra lit boxes, the renderer alone.
 // Needs the frontend library (SDL2, OpenGL, Dear ImGui): built with COACHLINE_BENCH_FRONTEND
 // defined and cl_frontend linked; otherwise it reports that and skips. Run with
@@ -35,11 +36,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/vehicle/InputControl.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/ui/UiTypes.h"
 
 namespace {
 
-void runLevel(benchmark::State& state, const std::string& plan, float renderScale = 0.f) {
+void runLevel(benchmark::State& state, const std::string& plan, float renderScale = 0.f, bool driving = false) {
     bench::WindowedLevel level(std::to_string(state.range(0)), plan, "render", renderScale);
     std::string error;
     if (!level.open(error)) {
@@ -61,6 +64,16 @@ void runLevel(benchmark::State& state, const std::string& plan, float renderScal
         state.SkipWithError("the level did not reach play");
         return;
     }
+    if (driving) {
+        // The accelerator held down: everything the coach carries moves, its shadow too.
+        cl::InputControl* pedal = nullptr;
+        for (cl::InputControl* c : level.engine().FindObjectsOfType<cl::InputControl>())
+            if (c->gameObject().name() == "Accelerator") pedal = c;
+        if (!pedal || !pedal->press()) {
+            state.SkipWithError("the accelerator cannot be pressed");
+            return;
+        }
+    }
     for (auto _ : state) frame();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     const cl::Renderer::Stats st = level.app().renderStats();
@@ -68,6 +81,7 @@ void runLevel(benchmark::State& state, const std::string& plan, float renderScal
     state.counters["drawn"] = st.drawn;
     state.counters["calls"] = st.drawCalls;
     state.counters["scale"] = level.app().renderScale();
+    if (const cl::VehicleController* v = gc->vehicle()) state.counters["kmh"] = v->forwardSpeedKmh();
 }
 // The shipped levels by build index: the test level, signalling, park.
 // CPU is the whole process's (the rasteriser's threads too): on a busy machine it says more
@@ -81,6 +95,11 @@ BENCHMARK(BM_ShippedLevel)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()
 // The same with the 3D view always drawn at the window's whole size.
 void BM_ShippedLevelWhole(benchmark::State& state) { runLevel(state, COACHLINE_SOURCE_DIR "/content/scenes/plan.json", 1.f); }
 BENCHMARK(BM_ShippedLevelWhole)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+// Driving off with the accelerator held, the 3D view as large as the played game draws it.
+void BM_ShippedLevelDriving(benchmark::State& state) {
+    runLevel(state, COACHLINE_SOURCE_DIR "/content/scenes/plan.json", 0.f, true);
+}
+BENCHMARK(BM_ShippedLevelDriving)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 void BM_ShippedLevelSmallest(benchmark::State& state) {
     runLevel(state, COACHLINE_SOURCE_DIR "/content/scenes/plan.json", cl::ResolutionScale::kMin);
 }
