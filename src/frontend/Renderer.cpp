@@ -507,6 +507,7 @@ void Renderer::syncBatches(glm::vec3 eye) {
             g.mesh.count = GLsizei(b.indices.size());
             g.version = b.version;
         }
+        batches_.releaseGeometry();
     }
     for (const auto& [key, b] : batches) {
         GpuBatch& g = gpuBatches_.at(&b);

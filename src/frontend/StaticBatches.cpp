@@ -94,4 +94,11 @@ void StaticBatches::rebuild(const Key& k) {
     b.radius = glm::length(hi - lo) * 0.5f;
 }
 
+void StaticBatches::releaseGeometry() {
+    for (auto& [key, b] : batches_) {
+        std::vector<Vertex>().swap(b.vertices);
+        std::vector<std::uint32_t>().swap(b.indices);
+    }
+}
+
 } // namespace cl

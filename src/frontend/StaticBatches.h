@@ -61,6 +61,9 @@ public:
     std::uint64_t version() const { return versions_; }
     // The batches, in a stable order; empty ones are dropped.
     const std::map<std::tuple<std::uint32_t, bool, int, int>, Batch>& batches() const { return batches_; }
+    // Once uploaded, the batches' vertices and indices can go: a batch that changes is made
+    // anew from its shapes (its version grows), so only the driver's copy is ever drawn.
+    void releaseGeometry();
 
 private:
     using Key = std::tuple<std::uint32_t, bool, int, int>;  // texture, casts shadows, cell x, cell z
