@@ -109,6 +109,13 @@ public:
     void frames(int n) {
         for (int i = 0; i < n; ++i) session_.frame();
     }
+    // Frames drawn with the game standing still: only the drawing goes on.
+    void drawOnly(int n) {
+        for (int i = 0; i < n; ++i) app_->scriptedFrame([] {});
+    }
+    void hideHud() {
+        for (Canvas* c : engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
+    }
 
     // The level test scene in play: intro skipped, engine running, the HUD up.
     bool startDriving() {
@@ -523,14 +530,11 @@ TEST(WindowPicture, MergingStillShapesKeepsThePictureAndShowsChangesAtOnce) {
     Window w("2");
     ASSERT_TRUE(w.open());
     ASSERT_TRUE(w.startDriving());
-    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
-    auto drawOnly = [&](int n) {  // the game stands still: only the drawing goes on
-        for (int i = 0; i < n; ++i) w.app().scriptedFrame([] {});
-    };
-    drawOnly(1);
+    w.hideHud();
+    w.drawOnly(1);
     const FramePixels alone = w.app().capture();
     const Renderer::Stats aloneStats = w.app().renderStats();
-    drawOnly(StaticBatches::kStillFrames + 1);
+    w.drawOnly(StaticBatches::kStillFrames + 1);
     const FramePixels merged = w.app().capture();
     const Renderer::Stats mergedStats = w.app().renderStats();
     EXPECT_LT(mergedStats.drawCalls * 2, aloneStats.drawCalls) << "the still town was not merged";
@@ -542,7 +546,7 @@ TEST(WindowPicture, MergingStillShapesKeepsThePictureAndShowsChangesAtOnce) {
         r->material.reset();
         r->color = {1.f, 0.f, 0.f, 1.f};
     }
-    drawOnly(1);
+    w.drawOnly(1);
     const FramePixels red = w.app().capture();
     int n = 0, reddish = 0;
     for (int y = red.size.y * 2 / 3; y < red.size.y; ++y)
@@ -559,10 +563,7 @@ TEST(WindowPicture, AMovedShapeTakesItsShadowAlong) {
     Window w("2");
     ASSERT_TRUE(w.open());
     ASSERT_TRUE(w.startDriving());
-    for (Canvas* c : w.engine().FindObjectsOfType<Canvas>()) c->gameObject().SetActive(false);
-    auto drawOnly = [&](int n) {  // the game stands still: only the drawing goes on
-        for (int i = 0; i < n; ++i) w.app().scriptedFrame([] {});
-    };
+    w.hideHud();
     const CameraView cv = cameraView(w.engine(), float(kSize.x) / float(kSize.y));
     const glm::vec3 ahead = cv.eye + glm::normalize(glm::vec3(cv.forward.x, 0.f, cv.forward.z)) * 14.f;
     const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0.f, 1.f, 0.f), cv.forward));
@@ -571,16 +572,16 @@ TEST(WindowPicture, AMovedShapeTakesItsShadowAlong) {
     auto& r = tower.AddComponent<MeshRenderer>();
     r.size = {1.5f, 6.f, 1.5f};
     r.color = {0.9f, 0.9f, 0.9f, 1.f};
-    drawOnly(3);
+    w.drawOnly(3);
     const FramePixels before = w.app().capture();
     tower.transform().setPosition(tower.transform().position() + side * 4.f);
-    drawOnly(1);
+    w.drawOnly(1);
     const FramePixels moved = w.app().capture();
     // Gone for a frame and back: the map is drawn anew with the tower where it now stands.
     tower.SetActive(false);
-    drawOnly(1);
+    w.drawOnly(1);
     tower.SetActive(true);
-    drawOnly(1);
+    w.drawOnly(1);
     const FramePixels fresh = w.app().capture();
     EXPECT_GT(meanDifference(before, moved, {{0, 0}, kSize}), 0.5f) << "the tower did not move in the picture";
     EXPECT_EQ(meanDifference(moved, fresh, {{0, 0}, kSize}), 0.f) << "the moved tower's shadow stayed behind";
