@@ -23,9 +23,8 @@ namespace cl {
 
 namespace {
 
-// The lit shader is built in variants (TEXTURED, SHADOWED, FOGGED): the software rasteriser runs
-// both sides of a branch for every pixel, so work a shape does not need is left out at compile
-// time.
+// The lit shader is built in variants (TEXTURED, SHADOWED): the software rasteriser runs both
+// sides of a branch for every pixel, so work a shape does not need is left out at compile time.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -129,12 +128,9 @@ void main() {
     sun *= sunVisible(ndl);
 #endif
     vec3 lit = base.rgb * (ambient + uSunColor * sun);
-#if FOGGED
     float d = length(vWorld - uEye);
     float fog = clamp((d - uFog.x) * uFog.y, 0.0, 1.0);
-    lit = mix(lit, uFogColor, fog);
-#endif
-    fragColor = vec4(lit, base.a);
+    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
 }
 )";
 
@@ -315,10 +311,9 @@ Renderer::GpuMesh Renderer::upload(const MeshData& m) {
 }
 
 bool Renderer::init(std::string& error) {
-    for (int v = 0; v < 8; ++v) {
+    for (int v = 0; v < 4; ++v) {
         const std::string head = std::string("#version 330 core\n#define TEXTURED ") + ((v & kTextured) ? "1" : "0") +
-                                 "\n#define SHADOWED " + ((v & kShadowed) ? "1" : "0") + "\n#define FOGGED " +
-                                 ((v & kFogged) ? "1" : "0") + "\n";
+                                 "\n#define SHADOWED " + ((v & kShadowed) ? "1" : "0") + "\n";
         LitProgram& l = lit_[v];
         l.program = gl::linkProgram((head + kLitVs).c_str(), (head + kLitFs).c_str(), "shader", error);
         if (!l.program) return false;
@@ -725,10 +720,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     auto draw = [&](const Item& it) {
         if (culling) culling->set(it.closed, it.mirrored != viewMirrors);
         const GLuint tex = it.texture;
-        // Fog starts at fogStart: a shape wholly nearer has none, and skips its distance per pixel.
-        const bool fogged = fog.y > 0.f && glm::distance(it.centre, cv.eye) + it.radius > fog.x;
-        LitProgram& l =
-            lit_[(tex ? kTextured : 0) | (shadows && it.inShadowBox ? kShadowed : 0) | (fogged ? kFogged : 0)];
+        LitProgram& l = lit_[(tex ? kTextured : 0) | (shadows && it.inShadowBox ? kShadowed : 0)];
         if (&l != bound) {
             glUseProgram(l.program);
             bound = &l;

@@ -95,7 +95,7 @@ private:
         glm::mat4 lastModel{1.f};
         glm::vec4 lastColor{1.f}, lastUv{1.f};
     };
-    static constexpr int kTextured = 1, kShadowed = 2, kFogged = 4;
+    static constexpr int kTextured = 1, kShadowed = 2;
     GpuMesh upload(const MeshData& m);
     static void drop(GpuMesh& m);
     // Uploads the batches that changed since the last frame and adds the batches to the items.
@@ -115,7 +115,7 @@ private:
 
     Engine& engine_;
     PictureCache& pictures_;
-    LitProgram lit_[8];  // by kTextured | kShadowed | kFogged
+    LitProgram lit_[4];  // by kTextured | kShadowed
     GLuint shadowProgram_ = 0, skyProgram_ = 0, presentProgram_ = 0;
     GLuint emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
