@@ -526,7 +526,8 @@ void Renderer::drawShadows(const glm::mat4& lightView, const glm::mat4& lightPro
     // the road in front of it.
     const std::array<glm::vec4, 6> planes = frustumPlanes(lightViewProj);
     shadowCasters_.clear();
-    std::vector<const Item*> casters;
+    std::vector<const Item*>& casters = casterItems_;
+    casters.clear();
     for (Item& it : items_) {
         if (it.merged) continue;
         it.inShadowBox = sphereVisible(planes, it.centre, it.radius);

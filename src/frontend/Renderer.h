@@ -126,6 +126,7 @@ private:
         glm::mat4 mvp;
     };
     std::vector<ShadowCaster> shadowCasters_, drawnCasters_;
+    std::vector<const Item*> casterItems_;  // this frame's, beside shadowCasters_
     glm::mat4 drawnLightViewProj_{0.f};
     std::uint64_t drawnBatchVersion_ = ~std::uint64_t(0);
     GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;  // the view's picture: colour and depth
