@@ -691,7 +691,10 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     glDisable(GL_CULL_FACE);  // planes show both faces; closed opaque shapes cull per draw
     // From the light's clip space to the map's 0..1 texel coordinates and depth.
     const glm::mat4 toMap = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
-    const glm::vec2 fog = env.fogEnd > env.fogStart ? glm::vec2(env.fogStart, 1.f / (env.fogEnd - env.fogStart)) : glm::vec2(0.f);
+    // A flat view's far plane lies under the ground it looks down on: only a perspective one
+    // draws its fog in to it.
+    const Environment::Fog f = env.fogWithin(perspective ? cv.farClip : env.fogEnd);
+    const glm::vec2 fog = f.end > f.start ? glm::vec2(f.start, 1.f / (f.end - f.start)) : glm::vec2(0.f);
     for (LitProgram& l : lit_) {
         l.known = false;
         glUseProgram(l.program);
@@ -786,7 +789,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     }
     glDepthMask(GL_TRUE);
     stats_.drawn += effects_.draw(cv, {toSun, sunColor, glm::vec3(env.skyTop), glm::vec3(env.fogColor),
-                                       glm::vec2(env.fogStart, env.fogEnd)});
+                                       glm::vec2(f.start, f.end)});
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);

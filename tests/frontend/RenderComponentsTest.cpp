@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -6,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneLoader.h"
@@ -104,6 +107,27 @@ TEST_F(RenderScene, CameraViewKeepsTheCamerasRightOnTheRightOfTheScreen) {
     // The vertical field of view: a point at half the angle above the axis is at the top edge.
     const float k = std::tan(glm::radians(25.f)) * 10.f;
     EXPECT_NEAR(ndc(ahead + t.up() * k).y, 1.f, 1e-3f);
+}
+
+TEST(EnvironmentFog, ANearFarPlaneDrawsTheFogInSoNothingIsCutOffUnfaded) {
+    struct Case {
+        float start, end, farClip, wantStart, wantEnd;
+    };
+    for (const Case& c : std::vector<Case>{
+             {90.f, 450.f, 600.f, 90.f, 450.f},  // the far plane beyond the fog: as authored
+             {90.f, 450.f, 450.f, 90.f, 450.f},
+             {90.f, 450.f, 60.f, 30.f, 60.f},    // a reverse camera's: clear for the first half
+             {20.f, 450.f, 60.f, 20.f, 60.f},    // fog that starts nearer keeps its start
+             {90.f, 90.f, 60.f, 0.f, 0.f},       // no fog stays none
+             {300.f, 100.f, 60.f, 0.f, 0.f},
+         }) {
+        Environment env;
+        env.fogStart = c.start;
+        env.fogEnd = c.end;
+        const Environment::Fog f = env.fogWithin(c.farClip);
+        EXPECT_FLOAT_EQ(f.start, c.wantStart) << c.start << ".." << c.end << " within " << c.farClip;
+        EXPECT_FLOAT_EQ(f.end, c.wantEnd) << c.start << ".." << c.end << " within " << c.farClip;
+    }
 }
 
 } // namespace

@@ -23,7 +23,7 @@ for path in sorted(glob.glob("content/templates/vehicles/*.json")):
     cam["position"] = [0, round(top - 0.4, 3), round(rear[2] - 0.1, 3)]
     cam["rotation"] = [30, 180, 0]
     cam["components"] = [{"type": "Camera", "enabled": False, "fields": {
-        "fieldOfView": 70, "nearClip": 0.2, "farClip": 120, "targetTexture": "reverse"}}]
+        "fieldOfView": 70, "nearClip": 0.2, "farClip": 60, "targetTexture": "reverse"}}]
 
     # The low-poly body has no inside: the driver's eye sits at the windscreen, looking out.
     cockpit = by["cockpit"]

@@ -17,6 +17,14 @@ public:
     float fogStart = 60.f;
     float fogEnd = 400.f;
 
+    // The fade as a view that sees no farther than `farClip` metres draws it: a near far plane
+    // pulls the fog in with it, so what it cuts off has faded out first and no hard edge shows.
+    // Off (end <= start) stays off.
+    struct Fog {
+        float start = 0.f, end = 0.f;
+    };
+    Fog fogWithin(float farClip) const;
+
     void OnEnable() override;
     void OnDisable() override;
 
