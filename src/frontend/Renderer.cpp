@@ -783,7 +783,8 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
     if (!clear_.empty()) {
         bound = nullptr;
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // The picture stays opaque: a camera's, laid over the HUD, would show through its glass.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         for (const Item* it : clear_) draw(*it);
         glDisable(GL_BLEND);
     }

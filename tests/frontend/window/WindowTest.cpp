@@ -19,6 +19,7 @@
 #include "frontend/UiLayout.h"
 #include "level/GameControllerScript.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ScreenCapture.h"
@@ -585,6 +586,46 @@ TEST(WindowPicture, AMovedShapeTakesItsShadowAlong) {
     const FramePixels fresh = w.app().capture();
     EXPECT_GT(meanDifference(before, moved, {{0, 0}, kSize}), 0.5f) << "the tower did not move in the picture";
     EXPECT_EQ(meanDifference(moved, fresh, {{0, 0}, kSize}), 0.f) << "the moved tower's shadow stayed behind";
+}
+
+// A camera's picture on the HUD is opaque: glass in front of the camera tints it, and the 3D
+// view under the picture does not show through.
+TEST(WindowPicture, ACameraPictureSeenThroughGlassHidesTheViewUnderIt) {
+    Window w("scenes/level_cameras.json");
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.startDriving());
+    GameObject* coach = w.engine().FindWithTag("Player");
+    ASSERT_TRUE(coach && coach->transform().child(0));
+    GameObject& point = coach->transform().child(0)->gameObject();
+    auto* reverse = point.GetComponent<Camera>();
+    ASSERT_TRUE(reverse && reverse->targetTexture == "reverse");
+    reverse->setEnabled(true);
+    GameObject& glass = w.engine().createObject("Glass");
+    glass.transform().setPositionAndRotation(point.transform().position() + point.transform().forward() * 1.5f,
+                                             point.transform().rotation());
+    auto& pane = glass.AddComponent<MeshRenderer>();
+    pane.size = {6.f, 6.f, 0.05f};
+    pane.color = {0.3f, 0.6f, 0.9f, 0.4f};
+    w.drawOnly(4);
+    const FramePixels under = w.app().capture();
+    // The 3D view turned to the sky: only the picture's own pixels may stay as they were.
+    GameObject& up = w.engine().createObject("SkyCamera");
+    up.transform().setPositionAndRotation(coach->transform().position() + glm::vec3(0.f, 3.f, 0.f),
+                                          glm::quat(glm::radians(glm::vec3(-90.f, 0.f, 0.f))));
+    up.AddComponent<Camera>().depth = 100.f;
+    w.drawOnly(4);
+    const FramePixels sky = w.app().capture();
+    const Image* shown = nullptr;
+    for (const Image* img : w.engine().FindObjectsOfType<Image>())
+        if (img->picture == "rt:reverse") shown = img;
+    ASSERT_TRUE(shown) << "the cameras level shows the reverse camera";
+    const Rect r = RectTransform::rectOf(shown->gameObject());
+    const UiRect onWindow = UiViewport::fit(glm::vec2(kSize)).toWindow(UiRect{{r.x, r.y}, {r.width, r.height}});
+    const glm::vec2 scale = glm::vec2(under.size) / glm::vec2(kSize);
+    const PixelBox box = clip(under, (onWindow.min + 2.f) * scale, (onWindow.max() - 2.f) * scale);
+    ASSERT_LT(box.min.x, box.max.x);
+    EXPECT_GT(meanDifference(under, sky, {{0, 0}, kSize}), 5.f) << "the 3D view did not turn";
+    EXPECT_EQ(meanDifference(under, sky, box), 0.f) << "the 3D view shows through the camera's picture";
 }
 
 } // namespace
