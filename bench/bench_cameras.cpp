@@ -1,11 +1,12 @@
 // Frames per second at 1280x720 under SDL's offscreen driver with Mesa's software rasteriser,
-// vsync off, a glFinish per frame, with the cameras that draw into HUD pictures at work: the
+// vsync off, each frame waiting for the one before as the game does, with the cameras that draw into HUD pictures at work: the
 // minimap's overhead camera and the cockpit view's reverse camera, beside the main view. The
 // argument is 0 for the same level with those cameras off, 1 with them on.
-//  - BM_CamerasLevel: the cameras test level in the cockpit view (reverse camera on), the
-//    minimap following the coach;
-//  - BM_SignallingLevel: the signalling level (the heaviest test level) with its coach's reverse
-//    camera switched on and a minimap camera added above the coach.
+//  - BM_CamerasLevel: the cameras test level with its coach's reverse camera on, the minimap
+//    following the coach;
+//  - BM_SignallingLevel: the signalling level (the heaviest test level) with a reverse camera on
+//    its coach as the vehicle templates carry it, and a minimap camera added above the coach.
+// Time is the wall clock a frame; CPU is the whole process's (the rasteriser's threads too).
 // Run with
 //   GLIBC_TUNABLES=glibc.malloc.trim_threshold=536870912 ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen bench_cameras
 #include <benchmark/benchmark.h>
@@ -43,15 +44,22 @@ void runLevel(benchmark::State& state, const std::string& scene) {
     gc->skipCutScene();
     gc->toggleEngine();
     cl::GameObject* coach = gc->playerRef.get();
-    // The reverse camera (the camera on the coach's first child) and a minimap camera.
-    if (cl::Transform* first = coach->transform().child(0)) {
-        auto* c = first->gameObject().GetComponent<cl::Camera>();
-        if (!c) {
-            c = &first->gameObject().AddComponent<cl::Camera>();
-            c->targetTexture = "reverse";
-        }
-        c->setEnabled(true);
+    // The reverse camera (the camera on the coach's first child), or one placed and set as the
+    // vehicle templates carry it; and a minimap camera.
+    cl::Transform* first = coach->transform().child(0);
+    cl::Camera* reverse = first ? first->gameObject().GetComponent<cl::Camera>() : nullptr;
+    if (!reverse) {
+        cl::GameObject& point = e.createObject("BenchReverseCamera");
+        point.transform().setParent(&coach->transform(), false);
+        point.transform().setLocalPosition({0.f, 2.95f, -5.65f});
+        point.transform().setLocalRotation(glm::quat(glm::radians(glm::vec3(30.f, 180.f, 0.f))));
+        reverse = &point.AddComponent<cl::Camera>();
+        reverse->fieldOfView = 70.f;
+        reverse->nearClip = 0.2f;
+        reverse->farClip = 60.f;
+        reverse->targetTexture = "reverse";
     }
+    reverse->setEnabled(true);
     if (!e.FindObjectOfType<cl::minimapRotation>()) {
         auto& mini = e.createObject("BenchMinimap");
         mini.transform().setPositionAndRotation({0.f, 120.f, 0.f}, glm::quat(glm::radians(glm::vec3(90.f, 0.f, 0.f))));
@@ -73,10 +81,10 @@ void runLevel(benchmark::State& state, const std::string& scene) {
 }
 
 void BM_CamerasLevel(benchmark::State& state) { runLevel(state, "content/scenes/level_cameras.json"); }
-BENCHMARK(BM_CamerasLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CamerasLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_SignallingLevel(benchmark::State& state) { runLevel(state, "content/scenes/level_signalling.json"); }
-BENCHMARK(BM_SignallingLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SignallingLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

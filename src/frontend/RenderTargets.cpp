@@ -94,6 +94,7 @@ void RenderTargets::update() {
     // Pictures nobody draws this frame are transparent: a camera switched off, or not there yet.
     for (const Image* img : engine_.FindObjectsOfType<Image>())
         if (Image::isRenderTargetName(img->picture)) pictures_.setExternal(img->picture, clear_, {1, 1});
+    const bool odd = (++frame_ & 1) != 0;
     for (const Camera* cam : textureCameras(engine_)) {
         const glm::ivec2 size = cam->orthographic ? kMinimapSize : kViewSize;
         Target& t = target(cam->targetTexture, size);
@@ -101,8 +102,9 @@ void RenderTargets::update() {
         // The HUD reads pictures top row first; a framebuffer's first row is its bottom.
         cv.projection = glm::scale(glm::mat4(1.f), glm::vec3(1.f, -1.f, 1.f)) * cv.projection;
         ++t.framesSince;
-        const bool due = !t.drawn || (cam->orthographic ? (cv.view != t.view || t.framesSince >= kMinimapEvery)
-                                                        : t.framesSince >= kViewEvery);
+        const bool turn = cam->orthographic == odd;
+        const bool due = !t.drawn || (turn && (cam->orthographic ? cv.view != t.view || t.framesSince >= kMinimapEvery
+                                                                 : t.framesSince >= kViewEvery));
         if (due) {
             renderer_.renderView(cv, size, t.fbo, false);
             if (cam->orthographic) drawMarkers(cv, size);
@@ -119,7 +121,7 @@ void RenderTargets::drawMarkers(const CameraView& cv, glm::ivec2 size) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the map stays opaque
     glUseProgram(markerProgram_);
     const GLint uCenter = glGetUniformLocation(markerProgram_, "uCenter"), uHalf = glGetUniformLocation(markerProgram_, "uHalf"),
                 uColor = glGetUniformLocation(markerProgram_, "uColor"), uHasTex = glGetUniformLocation(markerProgram_, "uHasTex");

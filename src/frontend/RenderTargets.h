@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -21,7 +22,8 @@ class Renderer;
 //
 // To keep their cost a fraction of the main view's, the pictures are redrawn less often: a
 // minimap when its camera has moved (five times a second, as it follows the coach) or else ten
-// times a second; any other picture every second frame.
+// times a second; any other picture every second frame. Minimaps take the odd frames and the
+// others the even ones, so no frame pays for both.
 class RenderTargets {
 public:
     RenderTargets(Engine& e, Renderer& renderer, PictureCache& pictures);
@@ -33,7 +35,7 @@ public:
     void update();
 
     static constexpr glm::ivec2 kMinimapSize{256, 256};
-    static constexpr glm::ivec2 kViewSize{384, 216};
+    static constexpr glm::ivec2 kViewSize{320, 180};  // as the HUD shows it on its reference screen
 
 private:
     struct Target {
@@ -52,6 +54,7 @@ private:
     Renderer& renderer_;
     PictureCache& pictures_;
     std::map<std::string, Target> targets_;
+    std::uint64_t frame_ = 0;
     GLuint clear_ = 0;  // a transparent texel
     GLuint markerProgram_ = 0, quadVao_ = 0;
 };
