@@ -1,5 +1,5 @@
 // Draws the game's HUD and menu pictures (lamp icons, driving controls, steering wheel, pause
-// button, mode badges, ticks, coins, menu icons) and its application icon into PNG files.
+// and camera buttons, mode badges, ticks, coins, menu icons) and its application icon into PNG files.
 // Shapes are signed distance functions, so every edge is antialiased at any size; the desktop's
 // icon sizes are each drawn at their own size.
 //
@@ -365,6 +365,14 @@ int main(int argc, char** argv) {
             p.fill(circle({0.5f + 0.2f * std::cos(a), 0.5f + 0.2f * std::sin(a)}, 0.085f), dots[k]);
         }
         save(p, "paint.png");
+    }
+    {  // Change the camera: a camera body, its lens and viewfinder.
+        Picture p = backdrop();
+        p.fill(roundRect({0.5f, 0.54f}, {0.25f, 0.16f}, 0.04f), kWhite);
+        p.fill(roundRect({0.4f, 0.35f}, {0.07f, 0.04f}, 0.015f), kWhite);
+        p.fill(circle({0.5f, 0.54f}, 0.11f), Col{0.08f, 0.09f, 0.11f, 1});
+        p.fill(circle({0.5f, 0.54f}, 0.065f), kWhite);
+        save(p, "camera.png");
     }
     {  // Look around: an eye in a circling arrow.
         Picture p = backdrop();

@@ -245,9 +245,55 @@ def kit_template():
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                  "offsetMin": [6, 6], "offsetMax": [-6, -6]}},
             image((1, 1, 1, 1), "rt:minimap", raycastTarget=False)]}]
+    # The camera manager's six views on the rig: chase at three distances, the cockpit with the
+    # reverse camera, beside a wheel and the level's fixed cameras (its FixedCameras, see level()).
+    by_id["camera"]["components"] += [
+        {"type": "OrbitCamera", "enabled": False, "fields": {"distance": 14, "height": 4, "degreesPerSecond": 25}},
+        {"type": "VirtualCamera", "fields": {"fieldOfView": 60}},
+        {"type": "VelkCamManager"},
+        {"type": "CameraShake"}]
+    # What the reverse camera sees, under the minimap where the kerb side's pavement is; transparent
+    # while it is off. The middle of the screen keeps the road ahead and the prompts.
+    objects[hud:hud] = [{"id": "reverseView", "name": "ReverseView", "parent": "hud", "components": [
+        rect((0, 0), (320, 180), (178, 408)), image((1, 1, 1, 1), "rt:reverse", raycastTarget=False)]}]
+    # The camera button, left of the pause button and shown with it.
+    controls = objects.index(by_id["pauseBtn_label"]) + 1
+    objects[controls:controls] = [
+        {"id": "cameraBtn", "name": "CameraButton", "parent": "hud", "active": False, "components": [
+            rect((1, 0), (84, 84), (-156, 56)), image((1, 1, 1, 1), "camera.png"),
+            button(call("camera", "VelkCamManager", "ChangeCamera"))]},
+        {"id": "cameraBtn_label", "name": "Label", "parent": "cameraBtn", "components": [stretch(), text("", 24)]}]
+    gc["controls"].append({"ref": "cameraBtn"})
     # The photo key: C takes a picture besides changing the camera.
     objects.append({"id": "photoKey", "name": "PhotoKey", "components": [{"type": "screns"}]})
     return _wrap("LevelKit", objects)
+
+
+def fixed_cameras(route, every=70.0, first=30.0, side=8.0, height=7.0):
+    """The level's fixed cameras for the camera manager's last view: one every `every` metres along
+    the autopilot's route, `side` metres to the left of the way the coach goes (across the road from
+    its lane) and `height` above it. The nearest one turns to follow the coach."""
+    pts = [w["position"] for w in route]
+    length = sum(((b[0] - a[0]) ** 2 + (b[2] - a[2]) ** 2) ** 0.5 for a, b in zip(pts, pts[1:]))
+    cams, travelled, at = [], 0.0, min(first, length / 2)  # a short route still gets one
+    for a, b in zip(pts, pts[1:]):
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        seg = (dx * dx + dz * dz) ** 0.5
+        if seg < 1e-3:
+            continue
+        while at <= travelled + seg:
+            t = (at - travelled) / seg
+            x, y, z = (a[k] + t * (b[k] - a[k]) for k in range(3))
+            n = len(cams)
+            cams.append({"id": f"fixedCam{n}", "name": f"FixedCamera{n}", "parent": "fixedCams",
+                         "position": [round(x - side * dz / seg, 2), round(y + height, 2), round(z + side * dx / seg, 2)],
+                         "components": [{"type": "Camera", "enabled": False,
+                                         "fields": {"fieldOfView": 50, "farClip": 400, "depth": 5}}]})
+            at += every
+        travelled += seg
+    if not cams:
+        return []
+    return [{"id": "fixedCams", "name": "FixedCameras", "components": [{"type": "FixedCameraSystem"}]}] + cams
 
 
 def _lamp(id, name, y, color):
@@ -453,9 +499,12 @@ def level(name, spawn, intro, timer, objects=(), route=(), targets=(), spawn_yaw
         {"path": "Canvas/Pause/ModeImage", "type": "Image", "fields": {"picture": mode_picture}},
         {"path": "Canvas/Pause/Sound", "type": "PauseMenuController", "fields": {"ModeImageSprite": mode_picture}},
     ] + list(overrides)
+    fixed = fixed_cameras(route)
+    if fixed:
+        kit_overrides.append({"path": "CameraRig", "type": "VelkCamManager", "fields": {"mainFixedCamera": {"ref": "fixedCams"}}})
     out = [{"id": "spawn", "name": "SpawnPoint", **pose(spawn, spawn_yaw), "components": [{"type": "InstPoint"}]},
            {"id": COPY, "name": "Level", "template": KIT, "override": kit_overrides}]
-    out += list(objects)
+    out += list(objects) + fixed
     if route:
         fields = {"waypoints": list(route)}
         if lookahead:

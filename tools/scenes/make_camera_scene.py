@@ -173,6 +173,12 @@ add({"id": "wall", "name": "CrashWall", "position": [0, 1.5, 262],
                     {"type": "CollisionEvents", "fields": {"tag": "Player", "minSpeed": 2,
                                                           "onHit": [call("camera", "CameraShake", "DoShake")]}}]})
 
+# The camera button beside the pause button, shown with the other controls when play begins.
+add({"id": "cameraBtn", "name": "CameraButton", "parent": "hud", "active": False,
+     "components": [rect((1, 0), (84, 84), (-156, 56)), {"type": "Image", "fields": {"picture": "camera.png"}},
+                    {"type": "Button", "fields": {"onClick": [call("camera", "VelkCamManager", "ChangeCamera")]}}]})
+gc["controls"].append(ref("cameraBtn"))
+
 with open("content/scenes/level_cameras.json", "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")
@@ -195,6 +201,8 @@ rig = ids["camera"]
 rig["components"] = [c for c in rig["components"] if c["type"] != "VelkCamManager"] + [
     {"type": "VelkCamManagerchange", "fields": {"mainFixedCamera": ref("fixedCams"), "target": ref("coach"),
                                                 "dashboardUI": ref("camDash")}}]
+next(c for c in ids["cameraBtn"]["components"] if c["type"] == "Button")["fields"]["onClick"] = [
+    call("camera", "VelkCamManagerchange", "ChangeCamera")]
 hud_at = objs.index(ids["subtitle"])
 gauges = [("camDashRpm", "EngineSpeed", -150), ("camDashKmh", "RoadSpeed", 0), ("camDashGear", "Gear", 150)]
 dash = [{"id": "camDash", "name": "CockpitDashboard", "parent": "hud", "active": False,
