@@ -7,7 +7,7 @@
 //    BM_ShippedLevelWhole/N with the 3D view at the window's whole size (the others draw it as
 //    large as the played game does: ResolutionScale), BM_ShippedLevelSmallest/N at the smallest
 //    the game goes down to (what a busy machine gets), BM_ShippedLevelDriving/N with the coach
-//    driving off;
+//    driving off, BM_ShippedLevelCockpit/N driving in the cockpit view (its reverse camera on);
 //  - BM_RenderTestScene: the render test scene with extra lit boxes, the renderer alone.
 // Needs the frontend library (SDL2, OpenGL, Dear ImGui): built with COACHLINE_BENCH_FRONTEND
 // defined and cl_frontend linked; otherwise it reports that and skips. Run with
@@ -38,11 +38,13 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/vehicle/InputControl.h"
 #include "platform/vehicle/VehicleController.h"
+#include "presentation/VelkCamManager.h"
 #include "platform/ui/UiTypes.h"
 
 namespace {
 
-void runLevel(benchmark::State& state, const std::string& plan, float renderScale = 0.f, bool driving = false) {
+// `view`: the camera manager's view to time, by as many presses of the camera button.
+void runLevel(benchmark::State& state, const std::string& plan, float renderScale = 0.f, bool driving = false, int view = 0) {
     bench::WindowedLevel level(std::to_string(state.range(0)), plan, "render", renderScale);
     std::string error;
     if (!level.open(error)) {
@@ -63,6 +65,15 @@ void runLevel(benchmark::State& state, const std::string& plan, float renderScal
     if (gc->currentState != cl::GameState::isGamePlay) {
         state.SkipWithError("the level did not reach play");
         return;
+    }
+    if (view > 0) {
+        auto* rig = level.engine().FindObjectOfType<cl::VelkCamManager>();
+        if (!rig) {
+            state.SkipWithError("the level has no camera manager");
+            return;
+        }
+        for (int i = 0; i < view; ++i) rig->ChangeCamera();
+        for (int i = 0; i < 30; ++i) frame();
     }
     if (driving) {
         // The accelerator held down: everything the coach carries moves, its shadow too.
@@ -100,6 +111,11 @@ void BM_ShippedLevelDriving(benchmark::State& state) {
     runLevel(state, COACHLINE_SOURCE_DIR "/content/scenes/plan.json", 0.f, true);
 }
 BENCHMARK(BM_ShippedLevelDriving)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+// Driving in the cockpit view: the reverse camera's picture and the minimap's drawn besides.
+void BM_ShippedLevelCockpit(benchmark::State& state) {
+    runLevel(state, COACHLINE_SOURCE_DIR "/content/scenes/plan.json", 0.f, true, 3);
+}
+BENCHMARK(BM_ShippedLevelCockpit)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 void BM_ShippedLevelSmallest(benchmark::State& state) {
     runLevel(state, COACHLINE_SOURCE_DIR "/content/scenes/plan.json", cl::ResolutionScale::kMin);
 }
