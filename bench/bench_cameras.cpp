@@ -1,7 +1,8 @@
 // Frames per second at 1280x720 under SDL's offscreen driver with Mesa's software rasteriser,
-// vsync off, each frame waiting for the one before as the game does, with the cameras that draw into HUD pictures at work: the
-// minimap's overhead camera and the cockpit view's reverse camera, beside the main view. The
-// argument is 0 for the same level with those cameras off, 1 with them on.
+// vsync off, each frame waiting for the one before as the game does, with the cameras that draw
+// into HUD pictures at work: the minimap's overhead camera and the cockpit view's reverse camera,
+// beside the main view. The argument is 0 for the same level with those cameras off, 1 with them
+// on.
 //  - BM_CamerasLevel: the cameras test level with its coach's reverse camera on, the minimap
 //    following the coach;
 //  - BM_SignallingLevel: the signalling level (the heaviest test level) with a reverse camera on
