@@ -176,8 +176,7 @@ int EffectsRenderer::draw(const CameraView& cv, const Light& light) {
     int drawn = 0;
     const glm::mat4 viewProj = cv.projection * cv.view;
     glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the picture stays opaque
+    gl::blendOverKeepingAlpha();
     glDisable(GL_CULL_FACE);
 
     const std::vector<WaterSurface*> waters = engine_.FindObjectsOfType<WaterSurface>();

@@ -89,4 +89,9 @@ bool attachTextureDepth(GLuint fbo, GLuint texture, GLuint depth, glm::ivec2 siz
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
+void blendOverKeepingAlpha() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+}
+
 } // namespace cl::gl

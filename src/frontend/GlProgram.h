@@ -29,4 +29,8 @@ bool attachColourDepth(GLuint fbo, const GLuint rbo[2], glm::ivec2 size);
 // pictures keep RGBA, which its fast path for the HUD draws wrong.
 bool attachTextureDepth(GLuint fbo, GLuint texture, GLuint depth, glm::ivec2 size, bool bgra = false);
 
+// Turns blending on for see-through shapes drawn over the scene: their colour over what is
+// there, the picture's alpha left as it is, so a camera's picture laid over the HUD stays opaque.
+void blendOverKeepingAlpha();
+
 } // namespace cl::gl

@@ -120,8 +120,7 @@ void RenderTargets::update() {
 void RenderTargets::drawMarkers(const CameraView& cv, glm::ivec2 size) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the map stays opaque
+    gl::blendOverKeepingAlpha();
     glUseProgram(markerProgram_);
     const GLint uCenter = glGetUniformLocation(markerProgram_, "uCenter"), uHalf = glGetUniformLocation(markerProgram_, "uHalf"),
                 uColor = glGetUniformLocation(markerProgram_, "uColor"), uHasTex = glGetUniformLocation(markerProgram_, "uHasTex");

@@ -782,9 +782,7 @@ void Renderer::renderView(CameraView cv, glm::ivec2 pixels, GLuint framebuffer, 
 
     if (!clear_.empty()) {
         bound = nullptr;
-        glEnable(GL_BLEND);
-        // The picture stays opaque: a camera's, laid over the HUD, would show through its glass.
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        gl::blendOverKeepingAlpha();
         for (const Item* it : clear_) draw(*it);
         glDisable(GL_BLEND);
     }

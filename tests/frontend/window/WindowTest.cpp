@@ -51,6 +51,16 @@ PixelBox clip(const FramePixels& f, glm::vec2 a, glm::vec2 b) {
     return {lo, glm::max(lo, hi)};
 }
 
+// Where a HUD image lies in a picture of the window, shrunk on each side by `share` of its size
+// and `margin` window pixels.
+PixelBox boxOf(const FramePixels& f, const Image& img, float share, float margin) {
+    const Rect r = RectTransform::rectOf(img.gameObject());
+    const UiRect onWindow = UiViewport::fit(glm::vec2(kSize)).toWindow(UiRect{{r.x, r.y}, {r.width, r.height}});
+    const glm::vec2 inset = onWindow.size * share + margin;
+    const glm::vec2 scale = glm::vec2(f.size) / glm::vec2(kSize);
+    return clip(f, (onWindow.min + inset) * scale, (onWindow.max() - inset) * scale);
+}
+
 glm::vec3 meanColour(const FramePixels& f, PixelBox r) {
     glm::dvec3 sum(0.0);
     int n = 0;
@@ -348,14 +358,10 @@ TEST(WindowPicture, CameraPicturesOnTheHudShowTheTown) {
     ASSERT_TRUE(w.startDriving());
     w.drawnFrames(12);  // every picture drawn at least once since the start
     const FramePixels f = w.app().capture();
-    const UiViewport vp = UiViewport::fit(glm::vec2(kSize));
     int checked = 0;
     for (const Image* img : w.engine().FindObjectsOfType<Image>()) {
         if (!Image::isRenderTargetName(img->picture)) continue;
-        const Rect r = RectTransform::rectOf(img->gameObject());
-        const UiRect onWindow = vp.toWindow(UiRect{{r.x, r.y}, {r.width, r.height}});
-        const glm::vec2 scale = glm::vec2(f.size) / glm::vec2(kSize);
-        const PixelBox box = clip(f, (onWindow.min + onWindow.size * 0.2f) * scale, (onWindow.max() - onWindow.size * 0.2f) * scale);
+        const PixelBox box = boxOf(f, *img, 0.2f, 0.f);
         ASSERT_LT(box.min.x, box.max.x) << img->picture << " is off the screen";
         const glm::vec3 mean = meanColour(f, box);
         int n = 0, apart = 0;
@@ -619,10 +625,7 @@ TEST(WindowPicture, ACameraPictureSeenThroughGlassHidesTheViewUnderIt) {
     for (const Image* img : w.engine().FindObjectsOfType<Image>())
         if (img->picture == "rt:reverse") shown = img;
     ASSERT_TRUE(shown) << "the cameras level shows the reverse camera";
-    const Rect r = RectTransform::rectOf(shown->gameObject());
-    const UiRect onWindow = UiViewport::fit(glm::vec2(kSize)).toWindow(UiRect{{r.x, r.y}, {r.width, r.height}});
-    const glm::vec2 scale = glm::vec2(under.size) / glm::vec2(kSize);
-    const PixelBox box = clip(under, (onWindow.min + 2.f) * scale, (onWindow.max() - 2.f) * scale);
+    const PixelBox box = boxOf(under, *shown, 0.f, 2.f);
     ASSERT_LT(box.min.x, box.max.x);
     EXPECT_GT(meanDifference(under, sky, {{0, 0}, kSize}), 5.f) << "the 3D view did not turn";
     EXPECT_EQ(meanDifference(under, sky, box), 0.f) << "the 3D view shows through the camera's picture";
